@@ -1,0 +1,39 @@
+// The code-to-code maps between Big5 and GBK, built from the table STRTBL.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/types.h"
+
+namespace engine {
+
+// Every code from 0x8140 to 0xFEFF has an entry, at code - 0x8140.
+inline constexpr std::uint16_t kFirstCode = 0x8140;
+inline constexpr std::size_t kCodeCount = 32192;
+// U+25A1 in each code page: the entry of a code that has no counterpart.
+inline constexpr std::uint16_t kGBSquare = 0xA1F5;
+inline constexpr std::uint16_t kBig5Square = 0xA1BC;
+
+struct CharMaps {
+  // Entries hold the target code, lead byte in the high half.
+  std::array<std::uint16_t, kCodeCount> big5_to_gb;
+  std::array<std::uint16_t, kCodeCount> gb_to_big5;
+};
+
+// kind 0: the GB2312 range; kind 1: the GBK range; any other kind: false.
+bool IsGBCode(std::uint16_t code, std::uint8_t kind);
+bool IsBig5Code(std::uint16_t code);
+
+// The two bytes of a code, lead byte first.
+AnsiString CodeToBytes(std::uint16_t code);
+
+// Fills both maps from a table in the STRTBL format; a bad line stops the build with a warning
+// box and leaves the maps as far as they were filled.
+void BuildCharMaps(CharMaps& maps, std::string_view table);
+
+// Replaces every double-byte code in place through the maps (cdNone: leaves the bytes alone).
+// Builds the tables first when no conversion has yet.
+void MapCodes(AnsiString& bytes, TConvDirection direction);
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#include "engine/code_page_text.h"
+
+#include <limits>
+
+#include "platform/win32/code_pages.h"
+
+namespace engine {
+
+// A double-byte code page gives at most one unit per byte and two bytes per unit, so one call
+// into a buffer of that size does the work of Windows' sizing call and filling call.
+WideString CodePageToWide(std::string_view bytes, unsigned code_page) {
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+    return {};
+  WideString out(bytes.size(), u'\0');
+  int n = MultiByteToWideChar(code_page, 0, bytes.data(), static_cast<int>(bytes.size()),
+                              out.data(), static_cast<int>(out.size()));
+  out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  return out;
+}
+
+AnsiString WideToCodePage(std::u16string_view text, unsigned code_page) {
+  // Two bytes a unit for the double-byte code pages; four cover UTF-8 and GB18030 too.
+  const std::size_t per_unit = code_page == kGBKCodePage || code_page == kBig5CodePage ? 2 : 4;
+  if (text.empty() || text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) / 4)
+    return {};
+  AnsiString out(text.size() * per_unit, '\0');
+  int n = WideCharToMultiByte(code_page, 0, text.data(), static_cast<int>(text.size()),
+                              out.data(), static_cast<int>(out.size()), nullptr, nullptr);
+  out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  return out;
+}
+
+}  // namespace engine

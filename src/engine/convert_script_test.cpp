@@ -1,0 +1,73 @@
+#include "engine/convert_script.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/code_page_text.h"
+#include "platform/machine.h"
+
+namespace engine {
+namespace {
+
+WideString Converted(WideString text, TConvDirection direction) {
+  ConvertScript(text, direction);
+  return text;
+}
+
+TEST(ConvertScriptTest, MapsCharactersAndPhrases) {
+  struct Case {
+    TConvDirection direction;
+    WideString in, out;
+  } cases[] = {
+      {cdToTraditional, u"", u""},
+      {cdToTraditional, u"\u5E76", u"\u4E26"},
+      {cdToSimplified, u"\u88E1", u"\u91CC"},
+      // The map gives 頭發; the phrases put it right.
+      {cdToTraditional, u"\u5934\u53D1", u"\u982D\u9AEE"},
+      {cdToSimplified, u"\u767C\u8272", u"\u53D1\u8272"},
+      // The map gives 7海裡, a phrase that starts with the digit restores 7海里.
+      {cdToTraditional, u"7\u6D77\u91CC", u"7\u6D77\u91CC"},
+      // Characters that a code page cannot carry come back at their place.
+      {cdToTraditional, u"\uD55C\uAD6D\u4E2D\u56FD", u"\uD55C\uAD6D\u4E2D\u570B"},
+      {cdToSimplified, u"\u00E0\u570B", u"\u00E0\u56FD"},
+      // Question marks and squares of the input are the input's.
+      {cdToTraditional, u"?\u25A1\u56FD", u"?\u25A1\u570B"},
+      {cdToSimplified, u"\u001F\u570B", u"\u001F\u56FD"},
+      // Outside the Basic Multilingual Plane: each surrogate is put back.
+      {cdToTraditional, u"\U0001F600\u56FD\U00020000", u"\U0001F600\u570B\U00020000"},
+      {cdToSimplified, u"\uD800\u570B\uDC00", u"\uD800\u56FD\uDC00"},
+      // Single-byte characters beyond ASCII differ between the code pages and are not mapped.
+      {cdToTraditional, u"\u20AC5\u56FD", u"\u20AC5\u570B"},
+      {cdToTraditional, u"\uF8F5A\u56FD", u"\uF8F5A\u570B"},
+      {cdToSimplified, u"\u0080\u20AC\u570B", u"\u0080\u20AC\u56FD"},
+      {cdToTraditional, u"plain ASCII", u"plain ASCII"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Converted(c.in, c.direction), c.out);
+}
+
+TEST(ConvertScriptTest, EveryCharacterAloneGivesOneCharacter) {
+  for (TConvDirection direction : {cdToTraditional, cdToSimplified}) {
+    const unsigned target = direction == cdToTraditional ? kBig5CodePage : kGBKCodePage;
+    for (char32_t u = 1; u < 0x10000; ++u) {
+      const WideString in(1, static_cast<char16_t>(u));
+      const WideString out = Converted(in, direction);
+      ASSERT_EQ(out.size(), 1u) << std::hex << static_cast<unsigned>(u);
+      // A changed character is one that the target code page carries.
+      if (out != in) {
+        EXPECT_EQ(CodePageToWide(WideToCodePage(out, target), target), out) << std::hex << static_cast<unsigned>(u);
+      }
+    }
+  }
+}
+
+TEST(ConvertScriptTest, MissingCodePageLeavesTheTextAlone) {
+  for (unsigned missing : {kGBKCodePage, kBig5CodePage}) {
+    platform::SetCodePageInstalled(missing, false);
+    EXPECT_EQ(Converted(u"\u4E2D\u56FD", cdToTraditional), u"\u4E2D\u56FD");
+    EXPECT_EQ(Converted(u"\u570B", cdToSimplified), u"\u570B");
+    platform::ResetMachine();
+  }
+  EXPECT_EQ(Converted(u"\u56FD", cdNone), u"\u56FD");
+}
+
+}  // namespace
+}  // namespace engine

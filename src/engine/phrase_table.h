@@ -1,0 +1,50 @@
+// One set of phrase tables (keys, replacements, index by first character) and phrase replacement.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/types.h"
+
+namespace engine {
+
+// Double-byte characters take code - 0x8140; single bytes take byte + 32,191.
+inline constexpr std::size_t kFixIndexSize = 32320;
+inline constexpr std::int32_t kSingleByteIndexBase = 32191;
+
+// The lines of the key list, inclusive, whose keys start with one character; First -1: none.
+struct TFixIndexEntry {
+  std::int32_t First = -1;
+  std::int32_t Last = -1;
+};
+
+// Keys in descending byte order, so that a longer phrase is tried before its beginning; of equal
+// keys the first wins. Immutable once built: a reload builds a new set.
+struct PhraseTable {
+  std::vector<AnsiString> keys;
+  std::vector<AnsiString> values;
+  std::array<TFixIndexEntry, kFixIndexSize> index;
+
+  PhraseTable() { index.fill({}); }
+};
+
+// The index of the character that starts at `bytes`, or -1 when it has none.
+std::int32_t CharIndex(std::string_view bytes);
+
+// The lines of a phrase resource: each ended by LF, the last one's LF adding no empty line.
+std::vector<AnsiString> SplitLines(std::string_view data);
+
+// Applies 12-byte index records (index, First, Last; little-endian). Records that point outside
+// the index or the key list are skipped.
+void ApplyIndexRecords(PhraseTable& table, std::string_view records);
+
+// A table from its three resources (keys, values, index records).
+PhraseTable PhraseTableFromResources(std::string_view keys, std::string_view values,
+                                     std::string_view records);
+
+// Greedy, left to right on character boundaries; replacements are not scanned again.
+AnsiString ReplacePhrases(std::string_view input, const PhraseTable& table);
+
+}  // namespace engine
