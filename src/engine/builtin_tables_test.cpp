@@ -61,7 +61,7 @@ TEST(BuiltInTablesTest, StrtblPinnedRows) {
             }),
             Bytes({0xA1, 0xA1, 0xA1, 0x40}));
   EXPECT_EQ(last([](std::string_view l) { return Code(l, 0) == 0xA1A5; }), Bytes({0xA1, 0xA5, 0xA1, 0xC2}));
-  for (const std::string row : {Bytes({0xB2, 0xA2, 0xA8, 0xC3, 0xA8, 0xD6, 0xA6, 0x7D}),
+  for (const std::string& row : {Bytes({0xB2, 0xA2, 0xA8, 0xC3, 0xA8, 0xD6, 0xA6, 0x7D}),
                                 Bytes({0xC0, 0xEF, 0xB8, 0xCC, 0xA8, 0xBD, 0xF9, 0xD8})})
     EXPECT_NE(std::find(lines.begin(), lines.end(), row), lines.end());
 
@@ -71,8 +71,8 @@ TEST(BuiltInTablesTest, StrtblPinnedRows) {
   EXPECT_EQ(m.big5_to_gb[0xA140 - kFirstCode], 0xA1A1);
   EXPECT_EQ(m.big5_to_gb[0xA1C2 - kFirstCode], 0xA1A5);
   EXPECT_EQ(m.gb_to_big5[0xAAA5 - kFirstCode], 0xA140);
-  for (std::uint16_t b : {0xA8C3, 0xA8D6, 0xA67D}) EXPECT_EQ(m.big5_to_gb[b - kFirstCode], 0xB2A2);
-  for (std::uint16_t b : {0xB8CC, 0xA8BD, 0xF9D8}) EXPECT_EQ(m.big5_to_gb[b - kFirstCode], 0xC0EF);
+  for (unsigned b : {0xA8C3u, 0xA8D6u, 0xA67Du}) EXPECT_EQ(m.big5_to_gb[b - kFirstCode], 0xB2A2);
+  for (unsigned b : {0xB8CCu, 0xA8BDu, 0xF9D8u}) EXPECT_EQ(m.big5_to_gb[b - kFirstCode], 0xC0EF);
   EXPECT_EQ(m.gb_to_big5[0xB2A2 - kFirstCode], 0xA8C3);
   EXPECT_EQ(m.gb_to_big5[0xC0EF - kFirstCode], 0xB8CC);
 }
@@ -106,7 +106,9 @@ TEST_P(PhraseResourceTest, FormatOrderAndIndexAgree) {
     ASSERT_FALSE(keys[i].empty());
     EXPECT_LE(keys[i].size(), r.max_key);
     // Descending unsigned byte order: a key's own beginning comes after it.
-    if (i > 0) EXPECT_TRUE(NotBelow(keys[i - 1], keys[i]));
+    if (i > 0) {
+      EXPECT_TRUE(NotBelow(keys[i - 1], keys[i]));
+    }
     const std::int32_t index = CharIndex(keys[i]);
     ASSERT_GE(index, 0);
     auto [it, fresh] = runs.try_emplace(index, static_cast<std::int32_t>(i), static_cast<std::int32_t>(i));

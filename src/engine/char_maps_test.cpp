@@ -65,7 +65,7 @@ TEST_F(BuildCharMapsTest, LaterLinesWinAndUnmappedCodesGetTheSquare) {
   EXPECT_EQ(maps_.gb_to_big5[0xAAA5 - kFirstCode], 0xA140);
   EXPECT_EQ(maps_.big5_to_gb[0xA140 - kFirstCode], 0xA1A1);
   // Every Big5 code of a line maps to its GB code; the odd last byte is ignored.
-  for (std::uint16_t big5 : {0xA8C3, 0xA8D6, 0xA67D}) EXPECT_EQ(maps_.big5_to_gb[big5 - kFirstCode], 0xB2A2);
+  for (unsigned big5 : {0xA8C3u, 0xA8D6u, 0xA67Du}) EXPECT_EQ(maps_.big5_to_gb[big5 - kFirstCode], 0xB2A2);
   EXPECT_EQ(maps_.gb_to_big5[0xB2A2 - kFirstCode], 0xA8C3);
   EXPECT_EQ(maps_.gb_to_big5[0xB0A1 - kFirstCode], kBig5Square);
   EXPECT_EQ(maps_.big5_to_gb[0xA440 - kFirstCode], kGBSquare);

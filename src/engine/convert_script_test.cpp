@@ -34,7 +34,7 @@ TEST(ConvertScriptTest, MapsCharactersAndPhrases) {
       {cdToSimplified, u"\u001F\u570B", u"\u001F\u56FD"},
       // Outside the Basic Multilingual Plane: each surrogate is put back.
       {cdToTraditional, u"\U0001F600\u56FD\U00020000", u"\U0001F600\u570B\U00020000"},
-      {cdToSimplified, u"\uD800\u570B\uDC00", u"\uD800\u56FD\uDC00"},
+      {cdToSimplified, WideString{0xD800, 0x570B, 0xDC00}, WideString{0xD800, 0x56FD, 0xDC00}},
       // Single-byte characters beyond ASCII differ between the code pages and are not mapped.
       {cdToTraditional, u"\u20AC5\u56FD", u"\u20AC5\u570B"},
       {cdToTraditional, u"\uF8F5A\u56FD", u"\uF8F5A\u570B"},
