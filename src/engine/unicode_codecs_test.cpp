@@ -1,0 +1,81 @@
+#include "engine/unicode_codecs.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/test_bytes.h"
+
+namespace engine {
+namespace {
+
+TEST(Utf8Test, EveryUnitRoundTripsOnItsOwn) {
+  // Surrogates and U+0000 included: each unit is written as a sequence of its own.
+  WideString all;
+  for (char32_t u = 0; u < 0x10000; ++u) all.push_back(static_cast<char16_t>(u));
+  EXPECT_EQ(Utf8BytesToWide(WideToUtf8Bytes(all)), all);
+}
+
+TEST(Utf8Test, WritesTheFixedForms) {
+  struct Case {
+    WideString in;
+    AnsiString out;
+  } cases[] = {
+      {u"A\u00E9", Bytes({0x41, 0xC3, 0xA9})},
+      {WideString(1, u'\0'), Bytes({0xE0, 0x80, 0x80})},
+      {u"\u4E2D", Bytes({0xE4, 0xB8, 0xAD})},
+      {u"\U0001F600", Bytes({0xED, 0xA0, 0xBD, 0xED, 0xB8, 0x80})},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WideToUtf8Bytes(c.in), c.out);
+}
+
+TEST(Utf8Test, ReadsWithoutValidating) {
+  struct Case {
+    AnsiString in;
+    WideString out;
+  } cases[] = {
+      {Bytes({0xE4, 0xB8, 0xAD}), u"\u4E2D"},
+      // A sequence cut off at the end is dropped.
+      {Bytes({0x41, 0xC3}), u"A"},
+      {Bytes({0xE4, 0xB8}), u""},
+      // Continuation bits are not checked; any other byte from 0x80 up leads three bytes.
+      {Bytes({0xC3, 0x41}), u"\u00C1"},
+      {Bytes({0x80, 0x41, 0x42}), WideString(1, 0x0042 | 0x01 << 6)},
+      // A four-byte sequence is not understood, and the stop takes the bytes after it along.
+      {Bytes({0xF0, 0x9F, 0x98, 0x80, 0x41}), WideString(1, 0x07D8)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utf8BytesToWide(c.in), c.out);
+}
+
+TEST(DecodeStreamTest, SkipsTheMarkAndDropsAnOddByte) {
+  struct Case {
+    AnsiString in;
+    TTextEncoding encoding;
+    WideString out;
+  } cases[] = {
+      {Bytes({0xFF, 0xFE, 0x26, 0x4E}), teUTF16LE, u"\u4E26"},
+      {Bytes({0x26, 0x4E, 0x41}), teUTF16LE, u"\u4E26"},
+      {Bytes({0x41}), teUTF16LE, u""},
+      {Bytes({0xFE, 0xFF, 0x4E, 0x26}), teUTF16BE, u"\u4E26"},
+      {Bytes({0x4E, 0x26}), teUTF16BE, u"\u4E26"},
+      // A byte-order mark meant as the text's first character is lost all the same.
+      {Bytes({0xFF, 0xFE}), teUTF16LE, u""},
+      {Bytes({0xEF, 0xBB, 0xBF, 0x41}), teUTF8, u"A"},
+      {Bytes({0xEF, 0xBB}), teUTF8, u""},
+  };
+  for (const Case& c : cases) {
+    WideString text = u"old";
+    DecodeStream(c.in, c.encoding, text);
+    EXPECT_EQ(text, c.out);
+  }
+  WideString text = u"old";
+  DecodeStream("abc", teGBK, text);
+  EXPECT_EQ(text, u"old");
+}
+
+TEST(SwapByteOrderTest, SwapsEveryUnit) {
+  WideString text = u"\u4E26A";
+  SwapByteOrder(text);
+  EXPECT_EQ(text, (WideString{0x264E, 0x4100}));
+}
+
+}  // namespace
+}  // namespace engine
