@@ -140,7 +140,7 @@ def _simplified_form(ch, g, maps, src, gb):
     return None
 
 
-def gb_candidates(rt, gb, big5, maps, src, stats):
+def gb_candidates(rt, gb, maps, src, stats):
     out = []
     # Characters that conversion to Simplified leaves alone although they
     # have a Simplified form: GBK-only Traditional and variant characters.
@@ -174,6 +174,22 @@ def gb_candidates(rt, gb, big5, maps, src, stats):
     return out
 
 
+def reverse_refs(rt, gb, big5, src):
+    """STPhrases read backwards, where the map alone already gets them right."""
+    refs = []
+    for simp, values in src.st_phrases:
+        trad = src.taiwan(values[0])
+        if big5.carry_text(trad) is None or gb.carry_text(simp) is None:
+            continue
+        try:
+            w, saved = rt.map_only(trad, TO_SIMP)
+        except ValueError:
+            continue
+        if not saved and w == simp:
+            refs.append((gb.carry_text(w), gb.carry_text(simp)))
+    return refs
+
+
 def assemble(kept, pinned):
     pinned_keys = {k for k, _ in pinned}
     entries = [(k, v, (0, i)) for i, (k, v) in enumerate(pinned)]
@@ -181,11 +197,11 @@ def assemble(kept, pinned):
     return phrases.order_entries(entries)
 
 
-def correct_share(table, cands, rt, direction, big5_side):
-    """How many candidates the finished tables convert to the desired bytes."""
+def correct_share(table, cands):
+    """How many distinct candidates the finished tables turn into the desired bytes."""
     ok = 0
     seen = set()
-    for m, d, tie in cands:
+    for m, d, _ in cands:
         if (m, d) in seen:
             continue
         seen.add((m, d))
@@ -210,12 +226,20 @@ def generate(outdir, log=print):
     b5_cands = big5_candidates(rt, big5, src, b5_stats)
     b5_kept, s = phrases.prune(b5_cands, MAX_BIG5_KEY)
     b5_stats.update(s)
+    refs = [(m, d) for m, d, _ in b5_cands if len(m) <= MAX_BIG5_KEY]
+    g = phrases.guards_for_pinned(b5_kept, BIG5_PINNED, refs)
+    b5_stats["guards_for_pinned"] = len(g)
+    b5_kept.update(g)
     b5_entries = assemble(b5_kept, BIG5_PINNED)
 
     gb_stats = collections.Counter()
-    gb_cands = gb_candidates(rt, gb, big5, maps, src, gb_stats)
+    gb_cands = gb_candidates(rt, gb, maps, src, gb_stats)
     gb_kept, s = phrases.prune(gb_cands)
     gb_stats.update(s)
+    refs = [(m, d) for m, d, _ in gb_cands] + reverse_refs(rt, gb, big5, src)
+    g = phrases.guards_for_pinned(gb_kept, GB_PINNED, refs)
+    gb_stats["guards_for_pinned"] = len(g)
+    gb_kept.update(g)
     gb_entries = assemble(gb_kept, GB_PINNED)
 
     files = {"STRTBL": strtbl}
@@ -228,16 +252,15 @@ def generate(outdir, log=print):
 
     b5_table = PhraseTable(files["B5_1NDX"], files["B5_2NDX"], files["KEY1NDX"])
     gb_table = PhraseTable(files["GB_1NDX"], files["GB_2NDX"], files["KEY2NDX"])
-    b5_ok = correct_share(b5_table, b5_cands, rt, TO_TRAD, True)
-    gb_ok = correct_share(gb_table, gb_cands, rt, TO_SIMP, False)
+    b5_ok = correct_share(b5_table, b5_cands)
+    gb_ok = correct_share(gb_table, gb_cands)
 
     problems = checks.check_all(files, gb, big5)
-    report(log, files, lines, maps, gb, big5, b5_stats, gb_stats, b5_ok, gb_ok, b5_cands,
-           time.time() - t0)
+    report(log, files, lines, maps, gb, big5, b5_stats, gb_stats, b5_ok, gb_ok, time.time() - t0)
     return problems
 
 
-def report(log, files, lines, maps, gb, big5, b5_stats, gb_stats, b5_ok, gb_ok, b5_cands, secs):
+def report(log, files, lines, maps, gb, big5, b5_stats, gb_stats, b5_ok, gb_ok, secs):
     lengths = collections.Counter(2 * len(line) for line in lines)
     log("STRTBL: %d lines, %d bytes; line lengths %s" % (
         len(lines), len(files["STRTBL"]),

@@ -1,0 +1,1 @@
+"""Helpers for tools/gen_tables.py: code pages, sources, maps, phrases."""
