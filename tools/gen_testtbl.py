@@ -134,7 +134,8 @@ def select():
 
     for mark in PUNCTUATION:
         assert try_add(mark, mark), mark
-    wanted = {True: DIFFERENT_COUNT, False: ENTRIES - len(REPEATED) - len(PUNCTUATION) - DIFFERENT_COUNT}
+    same_count = ENTRIES - len(REPEATED) - len(PUNCTUATION) - DIFFERENT_COUNT
+    wanted = {True: DIFFERENT_COUNT, False: same_count}
     for ch, simp in candidates(freq, simplified, traditional):
         different = simp != ch
         if wanted[different] and try_add(ch, simp):
@@ -167,8 +168,7 @@ def main(argv):
         data = b"".join(e[column].to_bytes(2, "big") for e in chosen)
         with open(os.path.join(argv[1], name), "wb") as f:
             f.write(data)
-    print("gen_testtbl: %s" % "".join(e[0] for e in chosen), file=sys.stderr)
-    print("gen_testtbl: %s" % "".join(e[1] for e in chosen), file=sys.stderr)
+    print("gen_testtbl: wrote %s to %s" % (" ".join(OUTPUTS), argv[1]), file=sys.stderr)
 
 
 if __name__ == "__main__":

@@ -145,7 +145,7 @@ TEST(BuiltInTablesTest, GuardPairStandsIdentityFirst) {
   const std::string key = Bytes({0xB8, 0x55, 0xA5, 0x75, 0xA9, 0xC8});
   auto it = std::find(keys.begin(), keys.end(), key);
   ASSERT_NE(it, keys.end());
-  const auto i = static_cast<std::size_t>(it - keys.begin());
+  const std::size_t i = it.position();
   ASSERT_LT(i + 1, keys.size());
   EXPECT_EQ(keys[i + 1], key);
   EXPECT_EQ(values[i], key);

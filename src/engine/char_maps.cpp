@@ -60,7 +60,10 @@ void BuildCharMaps(CharMaps& maps, std::string_view table) {
   }
 }
 
-void MapCodes(AnsiString& bytes, TConvDirection direction) {
+namespace {
+
+template <bool kCodePageText>
+void Map(AnsiString& bytes, TConvDirection direction) {
   if (direction != cdToTraditional && direction != cdToSimplified) return;
   EnsureTables();
   const CharMaps& maps = Maps();
@@ -68,12 +71,21 @@ void MapCodes(AnsiString& bytes, TConvDirection direction) {
   const std::uint16_t square = direction == cdToTraditional ? kBig5Square : kGBSquare;
   auto* p = reinterpret_cast<unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
-  for (std::size_t i = 0; i + 1 < n;) {
-    if (p[i] < 0x81) {
+  for (std::size_t i = 0; i < n;) {
+    const unsigned b = p[i];
+    if (b < 0x80) {
       ++i;
       continue;
     }
-    const unsigned code = p[i] << 8 | p[i + 1];
+    if (kCodePageText && (b == 0x80 || b == 0xFF)) {
+      p[i++] = '?';
+      continue;
+    }
+    if (b == 0x80 || i + 1 == n) {
+      ++i;
+      continue;
+    }
+    const unsigned code = b << 8 | p[i + 1];
     // Codes past the table, or below it (a trail byte under 0x40), have no counterpart.
     const std::uint16_t to =
         code >= kFirstCode && code <= kLastCode ? map[code - kFirstCode] : square;
@@ -82,5 +94,11 @@ void MapCodes(AnsiString& bytes, TConvDirection direction) {
     i += 2;
   }
 }
+
+}  // namespace
+
+void MapCodes(AnsiString& bytes, TConvDirection direction) { Map<false>(bytes, direction); }
+
+void MapCodePageText(AnsiString& bytes, TConvDirection direction) { Map<true>(bytes, direction); }
 
 }  // namespace engine

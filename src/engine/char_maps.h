@@ -36,4 +36,8 @@ void BuildCharMaps(CharMaps& maps, std::string_view table);
 // Builds the tables first when no conversion has yet.
 void MapCodes(AnsiString& bytes, TConvDirection direction);
 
+// The same for bytes that a code page wrote, where 0x80 and 0xFF stand alone: those two, which
+// differ between the code pages and have no counterpart in the maps, become "?".
+void MapCodePageText(AnsiString& bytes, TConvDirection direction);
+
 }  // namespace engine

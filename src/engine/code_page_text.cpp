@@ -5,9 +5,25 @@
 #include "platform/win32/code_pages.h"
 
 namespace engine {
+namespace {
 
-// A double-byte code page gives at most one unit per byte and two bytes per unit, so one call
-// into a buffer of that size does the work of Windows' sizing call and filling call.
+// Two bytes a unit for the double-byte code pages; four cover UTF-8 and GB18030 too.
+AnsiString Encode(std::u16string_view text, unsigned code_page, const char* default_char,
+                  BOOL* used_default) {
+  const std::size_t per_unit = code_page == kGBKCodePage || code_page == kBig5CodePage ? 2 : 4;
+  if (text.empty() || text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) / 4)
+    return {};
+  AnsiString out(text.size() * per_unit, '\0');
+  int n = WideCharToMultiByte(code_page, 0, text.data(), static_cast<int>(text.size()), out.data(),
+                              static_cast<int>(out.size()), default_char, used_default);
+  out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  return out;
+}
+
+}  // namespace
+
+// A double-byte code page gives at most one unit per byte, so one call into a buffer of that
+// size does the work of Windows' sizing call and filling call.
 WideString CodePageToWide(std::string_view bytes, unsigned code_page) {
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
     return {};
@@ -19,14 +35,15 @@ WideString CodePageToWide(std::string_view bytes, unsigned code_page) {
 }
 
 AnsiString WideToCodePage(std::u16string_view text, unsigned code_page) {
-  // Two bytes a unit for the double-byte code pages; four cover UTF-8 and GB18030 too.
-  const std::size_t per_unit = code_page == kGBKCodePage || code_page == kBig5CodePage ? 2 : 4;
-  if (text.empty() || text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) / 4)
-    return {};
-  AnsiString out(text.size() * per_unit, '\0');
-  int n = WideCharToMultiByte(code_page, 0, text.data(), static_cast<int>(text.size()),
-                              out.data(), static_cast<int>(out.size()), nullptr, nullptr);
-  out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  return Encode(text, code_page, nullptr, nullptr);
+}
+
+AnsiString WideToCodePage(std::u16string_view text, unsigned code_page, char default_char,
+                          bool& used_default) {
+  const char substitute[2] = {default_char, '\0'};
+  BOOL used = FALSE;
+  AnsiString out = Encode(text, code_page, substitute, &used);
+  used_default = used != FALSE;
   return out;
 }
 

@@ -11,23 +11,13 @@ namespace engine {
 namespace {
 
 constexpr char16_t kSquare = u'\u25A1';
-constexpr char16_t kPlaceholder = u'\u001F';
+constexpr char kPlaceholder = '\x1F';
 
+// Both code pages use 0x81-0xFE, and only those, as lead bytes.
 bool IsLead(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
 
-// 0x80 and 0xFF are single-byte characters that differ between the two code pages and that the
-// maps cannot see (0xFF would even swallow the next byte as its trail). Marking them "?" lets the
-// input character come back in their place.
-void MarkHighSingleBytes(AnsiString& bytes) {
-  for (std::size_t i = 0; i < bytes.size();) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    if (IsLead(b) && i + 1 < bytes.size()) {
-      i += 2;
-      continue;
-    }
-    if (b >= 0x80) bytes[i] = '?';
-    ++i;
-  }
+std::size_t Width(std::string_view bytes, std::size_t i) {
+  return IsLead(static_cast<unsigned char>(bytes[i])) && i + 1 < bytes.size() ? 2 : 1;
 }
 
 // Decodes one character at a time, so that the result has one unit per character of `bytes`
@@ -36,7 +26,7 @@ WideString DecodeByCharacter(std::string_view bytes, unsigned code_page) {
   WideString out;
   out.reserve(bytes.size());
   for (std::size_t i = 0; i < bytes.size();) {
-    const std::size_t width = IsLead(static_cast<unsigned char>(bytes[i])) && i + 1 < bytes.size() ? 2 : 1;
+    const std::size_t width = Width(bytes, i);
     WideString one = CodePageToWide(bytes.substr(i, width), code_page);
     out.push_back(one.size() == 1 ? one[0] : u'?');
     i += width;
@@ -44,7 +34,7 @@ WideString DecodeByCharacter(std::string_view bytes, unsigned code_page) {
   return out;
 }
 
-// The units of `bytes` decoded in the code page, one per input unit.
+// The characters of `bytes` decoded in the code page, one unit per character.
 WideString DecodePaired(std::string_view bytes, unsigned code_page, std::size_t units) {
   WideString w = CodePageToWide(bytes, code_page);
   return w.size() == units ? w : DecodeByCharacter(bytes, code_page);
@@ -60,26 +50,27 @@ void ConvertScript(WideString& text, TConvDirection direction) {
   if (!IsValidCodePage(source) || !IsValidCodePage(target)) return;
   EnsureTables();
 
+  // Encoded in the source, mapped, decoded in the target; what has no counterpart (the square)
+  // or could not be encoded ("?") is the input character again.
   AnsiString bytes = WideToCodePage(text, source);
-  MarkHighSingleBytes(bytes);
-  MapCodes(bytes, direction);
+  MapCodePageText(bytes, direction);
   WideString w = DecodePaired(bytes, target, text.size());
   const std::size_t n = text.size();
   for (std::size_t i = 0; i < n; ++i) {
     if (w[i] == kSquare || w[i] == u'?') w[i] = text[i];
   }
 
-  // What the target cannot carry waits outside while the phrases run.
-  w = DecodePaired(WideToCodePage(w, target), target, n);
+  // What the target cannot carry waits outside as a placeholder while the phrases run. Only
+  // input characters can be such, since the rest came out of the target code page.
+  bool any_placeholder = false;
+  bytes = WideToCodePage(w, target, kPlaceholder, any_placeholder);
   std::vector<char16_t> saved;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (w[i] == u'?' && text[i] != u'?') {
-      saved.push_back(text[i]);
-      w[i] = kPlaceholder;
+  if (any_placeholder) {
+    for (std::size_t i = 0, at = 0; i < n && at < bytes.size(); ++i) {
+      if (bytes[at] == kPlaceholder && w[i] != kPlaceholder) saved.push_back(text[i]);
+      at += Width(bytes, at);
     }
   }
-
-  bytes = WideToCodePage(w, target);
   ReplacePhrases(bytes, direction);
   text = CodePageToWide(bytes, target);
 

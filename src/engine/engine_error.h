@@ -1,7 +1,6 @@
 // The engine's exceptions: the message says what failed and where.
 #pragma once
 
-#include <source_location>
 #include <stdexcept>
 #include <string>
 
@@ -9,10 +8,10 @@ namespace engine {
 
 class EngineError : public std::runtime_error {
  public:
-  explicit EngineError(const std::string& what,
-                       std::source_location where = std::source_location::current())
-      : std::runtime_error(what + " (" + where.file_name() + ":" + std::to_string(where.line()) +
-                           ")") {}
+  // The defaults take the place of the throw (std::source_location needs a newer clang).
+  explicit EngineError(const std::string& what, const char* file = __builtin_FILE(),
+                       int line = __builtin_LINE())
+      : std::runtime_error(what + " (" + file + ":" + std::to_string(line) + ")") {}
 };
 
 }  // namespace engine

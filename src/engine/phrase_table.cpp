@@ -1,5 +1,6 @@
 #include "engine/phrase_table.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace engine {
@@ -21,15 +22,16 @@ std::int32_t CharIndex(std::string_view bytes) {
   return index >= 0 && index < static_cast<std::int32_t>(kFixIndexSize) ? index : -1;
 }
 
-std::vector<AnsiString> SplitLines(std::string_view data) {
-  std::vector<AnsiString> lines;
+StringList SplitLines(std::string_view data) {
+  StringList lines;
   std::size_t start = 0;
   while (start < data.size()) {
     std::size_t end = data.find('\n', start);
     if (end == std::string_view::npos) end = data.size();
-    lines.emplace_back(data.substr(start, end - start));
+    lines.push_back(data.substr(start, end - start));
     start = end + 1;
   }
+  lines.shrink_to_fit();
   return lines;
 }
 
@@ -58,34 +60,53 @@ PhraseTable PhraseTableFromResources(std::string_view keys, std::string_view val
 }
 
 AnsiString ReplacePhrases(std::string_view input, const PhraseTable& table) {
-  AnsiString out;
-  out.reserve(input.size());
+  const auto* in = reinterpret_cast<const unsigned char*>(input.data());
   const std::size_t n = input.size();
+  // Replacements are rarely longer than their keys; the buffer grows when one is.
+  AnsiString out(n, '\0');
+  std::size_t o = 0;
+  auto write = [&](const void* p, std::size_t size) {
+    if (o + size > out.size()) out.resize(std::max(out.size() * 2, o + size));
+    std::memcpy(out.data() + o, p, size);
+    o += size;
+  };
   std::size_t i = 0;
   while (i < n) {
-    const auto first = static_cast<std::uint8_t>(input[i]);
-    const bool wide = first >= 0x81 && i + 1 < n;
-    const std::size_t width = wide ? 2 : 1;
-    const std::int32_t index = first < 0x81 || wide ? CharIndex(input.substr(i, 2)) : -1;
-    bool matched = false;
-    if (index >= 0) {
+    const unsigned first = in[i];
+    std::int32_t index;
+    std::size_t width;
+    if (first < 0x81) {
+      index = static_cast<std::int32_t>(first) + kSingleByteIndexBase;
+      width = 1;
+    } else if (i + 1 < n) {
+      index = static_cast<std::int32_t>(first << 8 | in[i + 1]) - 0x8140;
+      width = 2;
+    } else {
+      index = -1;
+      width = 1;
+    }
+    if (index >= 0 && index < static_cast<std::int32_t>(kFixIndexSize)) {
       const TFixIndexEntry& entry = table.index[static_cast<std::size_t>(index)];
+      bool matched = false;
       for (std::int32_t k = entry.First; entry.First >= 0 && k <= entry.Last; ++k) {
-        const AnsiString& key = table.keys[static_cast<std::size_t>(k)];
+        const std::string_view key = table.keys[static_cast<std::size_t>(k)];
         // An empty key, which only a damaged table holds, would never move the input on.
-        if (!key.empty() && key.size() <= n - i && std::memcmp(key.data(), input.data() + i, key.size()) == 0) {
-          out += table.values[static_cast<std::size_t>(k)];
+        if (!key.empty() && key.size() <= n - i && std::memcmp(key.data(), in + i, key.size()) == 0) {
+          const std::string_view value = table.values[static_cast<std::size_t>(k)];
+          write(value.data(), value.size());
           i += key.size();
           matched = true;
           break;
         }
       }
+      if (matched) continue;
     }
-    if (!matched) {
-      out.append(input.data() + i, width);
-      i += width;
-    }
+    if (o + width > out.size()) out.resize(std::max(out.size() * 2, o + width));
+    out[o++] = static_cast<char>(in[i]);
+    if (width == 2) out[o++] = static_cast<char>(in[i + 1]);
+    i += width;
   }
+  out.resize(o);
   return out;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/string_list.h"
 #include "engine/types.h"
 
 namespace engine {
@@ -23,18 +24,21 @@ struct TFixIndexEntry {
 // Keys in descending byte order, so that a longer phrase is tried before its beginning; of equal
 // keys the first wins. Immutable once built: a reload builds a new set.
 struct PhraseTable {
-  std::vector<AnsiString> keys;
-  std::vector<AnsiString> values;
+  StringList keys;
+  StringList values;
   std::array<TFixIndexEntry, kFixIndexSize> index;
 
   PhraseTable() { index.fill({}); }
+
+  // Bytes held, for the memory figures.
+  std::size_t MemoryBytes() const { return sizeof(*this) + keys.MemoryBytes() + values.MemoryBytes(); }
 };
 
 // The index of the character that starts at `bytes`, or -1 when it has none.
 std::int32_t CharIndex(std::string_view bytes);
 
 // The lines of a phrase resource: each ended by LF, the last one's LF adding no empty line.
-std::vector<AnsiString> SplitLines(std::string_view data);
+StringList SplitLines(std::string_view data);
 
 // Applies 12-byte index records (index, First, Last; little-endian). Records that point outside
 // the index or the key list are skipped.

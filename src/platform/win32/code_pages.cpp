@@ -142,56 +142,62 @@ int Fail(DWORD error) {
 
 // 936 and 950 to UTF-16. A lead byte that does not make a mapped code with the byte after it
 // gives one "?" and that byte is read afresh, so one bad byte never swallows a good character.
+// Both code pages lead with exactly 0x81-0xFE. The main loop steps by the lead byte's value alone
+// and corrects the rare unmapped pair afterwards, so that finding the next character never
+// waits for a table lookup; it picks between the single and the double reading without branches,
+// since Chinese text mixes the two too irregularly for a branch predictor.
 template <bool kWrite>
 std::size_t DecodeDbcs(const DbcsTable& table, const unsigned char* bytes, std::size_t size,
                        WCHAR* out) {
   std::size_t count = 0;
   std::size_t i = 0;
-  while (i < size) {
-    const unsigned lead = bytes[i++];
-    std::uint16_t unit = table.single[lead];
-    if (unit >= kUnmappedSingle) {
-      std::uint16_t pair = kNone;
-      if (unit == kLeadByte && i < size) {
-        const std::size_t index = (lead << 8 | bytes[i]) - kDoubleFirst;
-        if (index < kDoubleCount) pair = table.double_byte[index];
-      }
-      if (pair != kNone) {
-        unit = pair;
-        ++i;
-      } else {
-        unit = kQuestionMark;
-      }
+  for (; i + 1 < size; ++count) {
+    const unsigned b0 = bytes[i];
+    const bool lead = b0 - 0x81u < 0x7Eu;
+    // Any byte pair indexes the double table safely once the index is clamped.
+    const std::size_t index =
+        std::min<std::size_t>((b0 << 8 | bytes[i + 1]) - kDoubleFirst, kDoubleCount - 1);
+    const std::uint16_t pair = table.double_byte[index];
+    const std::uint16_t single = table.single[b0];
+    std::uint16_t unit = lead ? pair : single >= kUnmappedSingle ? kQuestionMark : single;
+    std::size_t step = 1 + static_cast<std::size_t>(lead);
+    if (lead && pair == kNone) [[unlikely]] {
+      unit = kQuestionMark;
+      step = 1;
     }
     if constexpr (kWrite) out[count] = static_cast<WCHAR>(unit);
+    i += step;
+  }
+  if (i < size) {
+    const std::uint16_t single = table.single[bytes[i]];
+    if constexpr (kWrite) out[count] = single >= kUnmappedSingle ? kQuestionMark : single;
     ++count;
   }
   return count;
 }
 
 // UTF-16 to 936 and 950, one unit at a time: what the table lacks becomes one default
-// character, lone and paired surrogates alike.
+// character, lone and paired surrogates alike. Where there is room, both bytes of a code are
+// stored and the output moves on by the code's width, without branches; `out` holds the whole
+// result, whose size a counting pass has given.
 template <bool kWrite>
 std::size_t EncodeDbcs(const DbcsTable& table, const WCHAR* units, std::size_t size, char* out,
-                       char default_char, bool& used_default) {
+                       std::size_t capacity, char default_char, bool& used_default) {
   std::size_t count = 0;
+  bool used = false;
+  const auto substitute = static_cast<unsigned char>(default_char);
   for (std::size_t i = 0; i < size; ++i) {
-    const std::uint16_t code = table.from_wide[units[i]];
-    if (code == kNone) {
-      used_default = true;
-      if constexpr (kWrite) out[count] = default_char;
-      ++count;
-    } else if (code < 0x100) {
-      if constexpr (kWrite) out[count] = static_cast<char>(code);
-      ++count;
-    } else {
-      if constexpr (kWrite) {
-        out[count] = static_cast<char>(code >> 8);
-        out[count + 1] = static_cast<char>(code & 0xFF);
-      }
-      count += 2;
+    std::uint16_t code = table.from_wide[units[i]];
+    used |= code == kNone;
+    code = code == kNone ? substitute : code;
+    const bool wide = code >= 0x100;
+    if constexpr (kWrite) {
+      out[count] = static_cast<char>(wide ? code >> 8 : code);
+      if (count + 1 < capacity) out[count + 1] = static_cast<char>(code & 0xFF);
     }
+    count += 1 + static_cast<std::size_t>(wide);
   }
+  used_default = used_default || used;
   return count;
 }
 
@@ -352,15 +358,17 @@ int WideCharToMultiByte(UINT code_page, DWORD flags, const WCHAR* wide, int wide
     std::size_t count;
     // At most two bytes per unit: an output that large needs no sizing pass.
     if (static_cast<std::size_t>(multi_byte_len) / 2 >= size) {
-      count = EncodeDbcs<true>(*table, wide, size, multi_byte, substitute_byte, used);
+      count = EncodeDbcs<true>(*table, wide, size, multi_byte,
+                               static_cast<std::size_t>(multi_byte_len), substitute_byte, used);
     } else {
-      count = EncodeDbcs<false>(*table, wide, size, nullptr, substitute_byte, used);
+      count = EncodeDbcs<false>(*table, wide, size, nullptr, 0, substitute_byte, used);
       if (count > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         return Fail(ERROR_INVALID_PARAMETER);
       if (multi_byte_len > 0) {
         if (count > static_cast<std::size_t>(multi_byte_len))
           return Fail(ERROR_INSUFFICIENT_BUFFER);
-        EncodeDbcs<true>(*table, wide, size, multi_byte, substitute_byte, used);
+        EncodeDbcs<true>(*table, wide, size, multi_byte, static_cast<std::size_t>(multi_byte_len),
+                         substitute_byte, used);
       }
     }
     if (used_default) *used_default = used ? TRUE : FALSE;

@@ -1,0 +1,180 @@
+// convert_lines trad|simp: converts UTF-8 lines from standard input to standard output.
+//
+// Each line goes through engine::ConvertScript on its own. A CR before the LF is kept as it was,
+// and a last line without LF is written without one. Invalid UTF-8 becomes U+FFFD.
+
+#include <unicode/ustring.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/convert_script.h"
+#include "engine/tables.h"
+#include "engine/types.h"
+
+namespace {
+
+constexpr std::size_t kReadSize = std::size_t{1} << 20;
+constexpr std::size_t kFlushSize = std::size_t{1} << 20;
+// A longer line is converted in pieces, which keeps memory bounded and lengths within ICU's int32.
+constexpr std::size_t kMaxPiece = std::size_t{16} << 20;
+constexpr UChar32 kReplacement = 0xFFFD;
+
+class IoError : public std::exception {
+ public:
+  explicit IoError(const char* what) : what_(what) {}
+  const char* what() const noexcept override { return what_; }
+
+ private:
+  const char* what_;
+};
+
+void WriteAll(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw IoError("cannot write to standard output");
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// Where a piece of an over-long line may end without splitting a UTF-8 sequence.
+std::size_t PieceEnd(std::string_view s) {
+  std::size_t i = s.size();
+  int back = 0;
+  while (back < 3 && i > 0 && (static_cast<unsigned char>(s[i - 1]) & 0xC0) == 0x80) {
+    --i;
+    ++back;
+  }
+  if (i > 0 && static_cast<unsigned char>(s[i - 1]) >= 0xC0) return i - 1;
+  return s.size();
+}
+
+// Reuses one UTF-16 buffer for every line, so converting allocates nothing per character.
+class LineConverter {
+ public:
+  explicit LineConverter(engine::TConvDirection direction) : direction_(direction) {
+    wide_.reserve(4096);
+  }
+
+  // Appends the converted `line` (no LF) to `out`.
+  void Convert(std::string_view line, std::string& out) {
+    const bool cr = !line.empty() && line.back() == '\r';
+    if (cr) line.remove_suffix(1);
+    if (!line.empty()) {
+      ToWide(line);
+      engine::ConvertScript(wide_, direction_);
+      AppendUtf8(out);
+    }
+    if (cr) out.push_back('\r');
+  }
+
+ private:
+  void ToWide(std::string_view line) {
+    // Never more UTF-16 units than UTF-8 bytes, substitutions included.
+    wide_.resize(line.size());
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(wide_.data(), static_cast<int32_t>(wide_.size()), &length, line.data(),
+                         static_cast<int32_t>(line.size()), kReplacement, nullptr, &status);
+    if (U_FAILURE(status)) throw IoError("cannot decode a line of input");
+    wide_.resize(static_cast<std::size_t>(length));
+  }
+
+  void AppendUtf8(std::string& out) {
+    if (wide_.empty()) return;
+    const std::size_t start = out.size();
+    // Three bytes per unit covers every case, a lone surrogate's U+FFFD included.
+    out.resize(start + wide_.size() * 3);
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strToUTF8WithSub(out.data() + start, static_cast<int32_t>(out.size() - start), &length,
+                       wide_.data(), static_cast<int32_t>(wide_.size()), kReplacement, nullptr,
+                       &status);
+    if (U_FAILURE(status)) throw IoError("cannot encode a converted line");
+    out.resize(start + static_cast<std::size_t>(length));
+  }
+
+  engine::TConvDirection direction_;
+  std::u16string wide_;
+};
+
+void Run(engine::TConvDirection direction) {
+  engine::EnsureTables();
+  LineConverter converter(direction);
+  const auto buffer = std::make_unique<char[]>(kReadSize);
+  std::string carry;  // the start of a line that the last read did not finish
+  std::string out;
+  out.reserve(kFlushSize + kReadSize * 3);
+
+  for (;;) {
+    const ssize_t n = ::read(STDIN_FILENO, buffer.get(), kReadSize);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw IoError("cannot read standard input");
+    }
+    if (n == 0) break;
+    const std::string_view chunk(buffer.get(), static_cast<std::size_t>(n));
+    std::size_t pos = 0;
+    for (std::size_t lf = chunk.find('\n'); lf != std::string_view::npos;
+         lf = chunk.find('\n', pos)) {
+      const std::string_view line = chunk.substr(pos, lf - pos);
+      if (carry.empty()) {
+        converter.Convert(line, out);
+      } else {
+        carry.append(line);
+        converter.Convert(carry, out);
+        carry.clear();
+      }
+      out.push_back('\n');
+      pos = lf + 1;
+      if (out.size() >= kFlushSize) {
+        WriteAll(out);
+        out.clear();
+      }
+    }
+    carry.append(chunk.substr(pos));
+    if (carry.size() >= kMaxPiece) {
+      const std::size_t end = PieceEnd(carry);
+      converter.Convert(std::string_view(carry).substr(0, end), out);
+      carry.erase(0, end);
+      WriteAll(out);
+      out.clear();
+    }
+  }
+  if (!carry.empty()) converter.Convert(carry, out);
+  WriteAll(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string_view mode = argc == 2 ? std::string_view(argv[1]) : std::string_view();
+  engine::TConvDirection direction;
+  if (mode == "trad") {
+    direction = engine::cdToTraditional;
+  } else if (mode == "simp") {
+    direction = engine::cdToSimplified;
+  } else {
+    std::fprintf(stderr,
+                 "usage: convert_lines trad|simp < input > output\n"
+                 "  trad  convert UTF-8 lines to Traditional script\n"
+                 "  simp  convert UTF-8 lines to Simplified script\n");
+    return 2;
+  }
+  try {
+    Run(direction);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "convert_lines: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
