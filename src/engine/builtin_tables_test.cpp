@@ -26,7 +26,8 @@ std::vector<std::string_view> StrtblLines() {
 }
 
 std::uint16_t Code(std::string_view s, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<std::uint8_t>(s[at]) << 8 | static_cast<std::uint8_t>(s[at + 1]));
+  return static_cast<std::uint16_t>(static_cast<std::uint8_t>(s[at]) << 8 |
+                                    static_cast<std::uint8_t>(s[at + 1]));
 }
 
 TEST(BuiltInTablesTest, StrtblFormat) {
@@ -60,9 +61,10 @@ TEST(BuiltInTablesTest, StrtblPinnedRows) {
               return false;
             }),
             Bytes({0xA1, 0xA1, 0xA1, 0x40}));
-  EXPECT_EQ(last([](std::string_view l) { return Code(l, 0) == 0xA1A5; }), Bytes({0xA1, 0xA5, 0xA1, 0xC2}));
+  EXPECT_EQ(last([](std::string_view l) { return Code(l, 0) == 0xA1A5; }),
+            Bytes({0xA1, 0xA5, 0xA1, 0xC2}));
   for (const std::string& row : {Bytes({0xB2, 0xA2, 0xA8, 0xC3, 0xA8, 0xD6, 0xA6, 0x7D}),
-                                Bytes({0xC0, 0xEF, 0xB8, 0xCC, 0xA8, 0xBD, 0xF9, 0xD8})})
+                                 Bytes({0xC0, 0xEF, 0xB8, 0xCC, 0xA8, 0xBD, 0xF9, 0xD8})})
     EXPECT_NE(std::find(lines.begin(), lines.end(), row), lines.end());
 
   EnsureTables();
@@ -111,9 +113,11 @@ TEST_P(PhraseResourceTest, FormatOrderAndIndexAgree) {
     }
     const std::int32_t index = CharIndex(keys[i]);
     ASSERT_GE(index, 0);
-    auto [it, fresh] = runs.try_emplace(index, static_cast<std::int32_t>(i), static_cast<std::int32_t>(i));
+    auto [it, fresh] =
+        runs.try_emplace(index, static_cast<std::int32_t>(i), static_cast<std::int32_t>(i));
     if (!fresh) {
-      EXPECT_EQ(it->second.second + 1, static_cast<std::int32_t>(i)) << "keys of one first character are split";
+      EXPECT_EQ(it->second.second + 1, static_cast<std::int32_t>(i))
+          << "keys of one first character are split";
       it->second.second = static_cast<std::int32_t>(i);
     }
   }
@@ -125,7 +129,8 @@ TEST_P(PhraseResourceTest, FormatOrderAndIndexAgree) {
   std::int32_t previous = -1;
   for (std::size_t at = 0; at < records.size(); at += 12) {
     std::int32_t index = 0;
-    for (int b = 3; b >= 0; --b) index = index << 8 | static_cast<std::uint8_t>(records[at + static_cast<std::size_t>(b)]);
+    for (int b = 3; b >= 0; --b)
+      index = index << 8 | static_cast<std::uint8_t>(records[at + static_cast<std::size_t>(b)]);
     EXPECT_GT(index, previous);
     previous = index;
   }

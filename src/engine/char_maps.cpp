@@ -10,7 +10,9 @@ namespace {
 
 constexpr std::uint16_t kLastCode = 0xFEFE;
 
-void Warn(const std::string& text) { MessageBoxA(nullptr, text.c_str(), "Warning", MB_OK | MB_ICONWARNING); }
+void Warn(const std::string& text) {
+  MessageBoxA(nullptr, text.c_str(), "Warning", MB_OK | MB_ICONWARNING);
+}
 
 std::uint16_t CodeAt(std::string_view line, std::size_t at) {
   return static_cast<std::uint16_t>(static_cast<std::uint8_t>(line[at]) << 8 |
@@ -97,8 +99,12 @@ void Map(AnsiString& bytes, TConvDirection direction) {
 
 }  // namespace
 
-void MapCodes(AnsiString& bytes, TConvDirection direction) { Map<false>(bytes, direction); }
+void MapCodes(AnsiString& bytes, TConvDirection direction) {
+  Map<false>(bytes, direction);
+}
 
-void MapCodePageText(AnsiString& bytes, TConvDirection direction) { Map<true>(bytes, direction); }
+void MapCodePageText(AnsiString& bytes, TConvDirection direction) {
+  Map<true>(bytes, direction);
+}
 
 }  // namespace engine

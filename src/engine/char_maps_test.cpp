@@ -65,7 +65,8 @@ TEST_F(BuildCharMapsTest, LaterLinesWinAndUnmappedCodesGetTheSquare) {
   EXPECT_EQ(maps_.gb_to_big5[0xAAA5 - kFirstCode], 0xA140);
   EXPECT_EQ(maps_.big5_to_gb[0xA140 - kFirstCode], 0xA1A1);
   // Every Big5 code of a line maps to its GB code; the odd last byte is ignored.
-  for (unsigned big5 : {0xA8C3u, 0xA8D6u, 0xA67Du}) EXPECT_EQ(maps_.big5_to_gb[big5 - kFirstCode], 0xB2A2);
+  for (unsigned big5 : {0xA8C3u, 0xA8D6u, 0xA67Du})
+    EXPECT_EQ(maps_.big5_to_gb[big5 - kFirstCode], 0xB2A2);
   EXPECT_EQ(maps_.gb_to_big5[0xB2A2 - kFirstCode], 0xA8C3);
   EXPECT_EQ(maps_.gb_to_big5[0xB0A1 - kFirstCode], kBig5Square);
   EXPECT_EQ(maps_.big5_to_gb[0xA440 - kFirstCode], kGBSquare);
@@ -78,7 +79,8 @@ TEST_F(BuildCharMapsTest, BadLineStopsWithWarningAndKeepsWhatWasFilled) {
   } cases[] = {
       {Bytes({0xB0, 0xA1, 0xB0, 0xDA, '\n', 0x41, 0x41, 0xA4, 0x40, '\n', 0xB0, 0xA2, 0xA4, 0x41}),
        "Invalid GBK code in line 1"},
-      {Bytes({0xB0, 0xA1, 0xB0, 0xDA, '\n', 0xB0, 0xA2, 0xA4, 0x41, 0x81, 0x30, '\n', 0xB0, 0xA3, 0xA4, 0x42}),
+      {Bytes({0xB0, 0xA1, 0xB0, 0xDA, '\n', 0xB0, 0xA2, 0xA4, 0x41, 0x81, 0x30, '\n', 0xB0, 0xA3,
+              0xA4, 0x42}),
        "Invalid Big5 code in line 1"},
   };
   for (const Case& c : cases) {

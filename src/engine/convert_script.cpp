@@ -13,11 +13,17 @@ namespace {
 constexpr char16_t kSquare = u'\u25A1';
 constexpr char kPlaceholder = '\x1F';
 
-// Both code pages use 0x81-0xFE, and only those, as lead bytes.
-bool IsLead(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+unsigned SourceCodePage(TConvDirection d) {
+  return d == cdToTraditional ? kGBKCodePage : kBig5CodePage;
+}
+unsigned TargetCodePage(TConvDirection d) {
+  return d == cdToTraditional ? kBig5CodePage : kGBKCodePage;
+}
 
+// Both code pages use 0x81-0xFE, and only those, as lead bytes.
 std::size_t Width(std::string_view bytes, std::size_t i) {
-  return IsLead(static_cast<unsigned char>(bytes[i])) && i + 1 < bytes.size() ? 2 : 1;
+  const auto b = static_cast<unsigned char>(bytes[i]);
+  return b >= 0x81 && b <= 0xFE && i + 1 < bytes.size() ? 2 : 1;
 }
 
 // Decodes one character at a time, so that the result has one unit per character of `bytes`
@@ -42,37 +48,65 @@ WideString DecodePaired(std::string_view bytes, unsigned code_page, std::size_t 
 
 }  // namespace
 
-void ConvertScript(WideString& text, TConvDirection direction) {
-  if (text.empty() || (direction != cdToTraditional && direction != cdToSimplified)) return;
-  const unsigned source = direction == cdToTraditional ? kGBKCodePage : kBig5CodePage;
-  const unsigned target = direction == cdToTraditional ? kBig5CodePage : kGBKCodePage;
-  // Without both code pages nothing could be carried through; the text stays as it is.
-  if (!IsValidCodePage(source) || !IsValidCodePage(target)) return;
-  EnsureTables();
+ScriptUnits BuildScriptUnits(TConvDirection direction) {
+  const unsigned source = SourceCodePage(direction);
+  const unsigned target = TargetCodePage(direction);
+  WideString text(0x10000, u'\0');
+  for (std::size_t u = 0; u < text.size(); ++u) text[u] = static_cast<char16_t>(u);
 
   // Encoded in the source, mapped, decoded in the target; what has no counterpart (the square)
   // or could not be encoded ("?") is the input character again.
   AnsiString bytes = WideToCodePage(text, source);
   MapCodePageText(bytes, direction);
   WideString w = DecodePaired(bytes, target, text.size());
-  const std::size_t n = text.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (w[i] == kSquare || w[i] == u'?') w[i] = text[i];
+  for (std::size_t u = 0; u < text.size(); ++u) {
+    if (w[u] == kSquare || w[u] == u'?') w[u] = text[u];
   }
 
-  // What the target cannot carry waits outside as a placeholder while the phrases run. Only
-  // input characters can be such, since the rest came out of the target code page.
-  bool any_placeholder = false;
-  bytes = WideToCodePage(w, target, kPlaceholder, any_placeholder);
-  std::vector<char16_t> saved;
-  if (any_placeholder) {
-    for (std::size_t i = 0, at = 0; i < n && at < bytes.size(); ++i) {
-      if (bytes[at] == kPlaceholder && w[i] != kPlaceholder) saved.push_back(text[i]);
-      at += Width(bytes, at);
-    }
+  // Encoded in the target; what it cannot carry is left outside. Only input characters can be
+  // such, since the rest came out of the target code page.
+  bool any_outside = false;
+  bytes = WideToCodePage(w, target, kPlaceholder, any_outside);
+  std::vector<std::uint16_t> codes(text.size());
+  for (std::size_t u = 0, at = 0; u < text.size(); ++u) {
+    const std::size_t width = Width(bytes, at);
+    const auto b0 = static_cast<unsigned char>(bytes[at]);
+    codes[u] = width == 2
+                   ? static_cast<std::uint16_t>(b0 << 8 | static_cast<unsigned char>(bytes[at + 1]))
+                   : b0;
+    if (b0 == kPlaceholder && w[u] != kPlaceholder) codes[u] = ScriptUnits::kOutside;
+    at += width;
   }
+  return ScriptUnits(codes);
+}
+
+void ConvertScript(WideString& text, TConvDirection direction) {
+  if (text.empty() || (direction != cdToTraditional && direction != cdToSimplified)) return;
+  // Without both code pages nothing could be carried through; the text stays as it is.
+  if (!IsValidCodePage(SourceCodePage(direction)) || !IsValidCodePage(TargetCodePage(direction)))
+    return;
+  EnsureTables();
+  const ScriptUnits& units = ScriptUnitsFor(direction);
+
+  // One pass to target bytes; both bytes are stored and the output moves on by the code's width.
+  const std::size_t n = text.size();
+  AnsiString bytes(2 * n, '\0');
+  std::vector<char16_t> saved;
+  std::size_t o = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    std::uint16_t code = units[text[i]];
+    if (code == ScriptUnits::kOutside) [[unlikely]] {
+      saved.push_back(text[i]);
+      code = kPlaceholder;
+    }
+    const bool wide = code >= 0x100;
+    bytes[o] = static_cast<char>(wide ? code >> 8 : code);
+    bytes[o + 1] = static_cast<char>(code);
+    o += 1 + static_cast<std::size_t>(wide);
+  }
+  bytes.resize(o);
   ReplacePhrases(bytes, direction);
-  text = CodePageToWide(bytes, target);
+  text = CodePageToWide(bytes, TargetCodePage(direction));
 
   std::size_t next = 0;
   for (std::size_t i = 0; i < text.size() && next < saved.size(); ++i) {

@@ -53,7 +53,8 @@ TEST(ConvertScriptTest, EveryCharacterAloneGivesOneCharacter) {
       ASSERT_EQ(out.size(), 1u) << std::hex << static_cast<unsigned>(u);
       // A changed character is one that the target code page carries.
       if (out != in) {
-        EXPECT_EQ(CodePageToWide(WideToCodePage(out, target), target), out) << std::hex << static_cast<unsigned>(u);
+        EXPECT_EQ(CodePageToWide(WideToCodePage(out, target), target), out)
+            << std::hex << static_cast<unsigned>(u);
       }
     }
   }

@@ -11,7 +11,9 @@
 namespace engine {
 namespace {
 
-bool IsUnicode(TTextEncoding e) { return e == teUTF16LE || e == teUTF16BE || e == teUTF8; }
+bool IsUnicode(TTextEncoding e) {
+  return e == teUTF16LE || e == teUTF16BE || e == teUTF8;
+}
 
 WideString Decode(std::string_view bytes, TTextEncoding source) {
   WideString text;

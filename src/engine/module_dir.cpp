@@ -7,8 +7,8 @@ namespace engine {
 AnsiString GetModuleDir() {
   // Linux paths can be far longer than the 500 characters a Windows module name had.
   char name[4096];
-  const DWORD n = GetModuleFileNameA(ModuleFromAddress(reinterpret_cast<const void*>(&GetModuleDir)),
-                                     name, sizeof name);
+  const DWORD n = GetModuleFileNameA(
+      ModuleFromAddress(reinterpret_cast<const void*>(&GetModuleDir)), name, sizeof name);
   const AnsiString path(name, n);
   const std::size_t slash = path.rfind('/');
   return slash == AnsiString::npos ? AnsiString() : path.substr(0, slash + 1);

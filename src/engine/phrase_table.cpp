@@ -12,7 +12,95 @@ std::int32_t ReadInt32(const char* p) {
   return static_cast<std::int32_t>(v);
 }
 
+// a >= b, bytes compared unsigned.
+bool NotBelow(std::string_view a, std::string_view b) {
+  const int c = std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
+  return c > 0 || (c == 0 && a.size() >= b.size());
+}
+
+// The byte after a key's first character, or -1 for a key of that character alone; in an ordered
+// range these bytes descend, and the keys that share one stand together.
+int ByteAfterFirst(std::string_view key, std::size_t width) {
+  return key.size() > width ? static_cast<unsigned char>(key[width]) : -1;
+}
+
+// `key` is where the input starts; keys are short, so a plain loop beats a call.
+bool StartsWith(const unsigned char* in, std::size_t rest, std::string_view key) {
+  if (key.size() > rest) return false;
+  for (std::size_t j = 0; j < key.size(); ++j) {
+    if (in[j] != static_cast<unsigned char>(key[j])) return false;
+  }
+  return true;
+}
+
+// The first key of the range that the input at `at` starts with, or -1.
+std::int32_t FindInOrderedRange(const PhraseTable& table, std::size_t slot, TFixIndexEntry entry,
+                                const unsigned char* in, std::size_t rest, std::size_t width) {
+  const int next = rest > width ? in[width] : -2;
+  // Binary search for the first key whose byte after the first character is not above `next`;
+  // mostly no key goes on with that byte at all, which one bit tells.
+  std::int32_t lo = next >= 0 && !table.MayFollow(slot, next) ? entry.Last + 1 : entry.First;
+  std::int32_t hi = entry.Last + 1;
+  while (lo < hi) {
+    const std::int32_t mid = lo + (hi - lo) / 2;
+    if (ByteAfterFirst(table.keys[static_cast<std::size_t>(mid)], width) > next)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  for (std::int32_t k = lo; k <= entry.Last; ++k) {
+    const std::string_view key = table.keys[static_cast<std::size_t>(k)];
+    if (ByteAfterFirst(key, width) != next) break;
+    if (StartsWith(in, rest, key)) return k;
+  }
+  // Keys of the first character alone close the range; the first of them matches. (A character
+  // that shares its index with one of another width matches none of the range's keys.)
+  const std::string_view last = table.keys[static_cast<std::size_t>(entry.Last)];
+  if (last.size() != width || std::memcmp(last.data(), in, width) != 0) return -1;
+  std::int32_t k = entry.Last;
+  while (k > entry.First && table.keys[static_cast<std::size_t>(k - 1)].size() == width) --k;
+  return k;
+}
+
+std::int32_t FindInRange(const PhraseTable& table, TFixIndexEntry entry, const unsigned char* in,
+                         std::size_t rest) {
+  for (std::int32_t k = entry.First; k <= entry.Last; ++k) {
+    const std::string_view key = table.keys[static_cast<std::size_t>(k)];
+    // An empty key, which only a damaged table holds, would never move the input on.
+    if (!key.empty() && StartsWith(in, rest, key)) return k;
+  }
+  return -1;
+}
+
 }  // namespace
+
+std::size_t PhraseTable::FollowBit(std::size_t slot, int next) {
+  return (static_cast<std::uint32_t>(slot << 8 | static_cast<unsigned>(next)) * 2654435761u) >> 16;
+}
+
+void PhraseTable::Seal() {
+  sealed_ = true;
+  starts_.reset();
+  ordered_.reset();
+  follows_.reset();
+  for (std::size_t i = 0; i < kFixIndexSize; ++i) {
+    const TFixIndexEntry entry = index[i];
+    if (entry.First < 0) continue;
+    starts_[i] = true;
+    bool ordered = true;
+    for (std::int32_t k = entry.First; ordered && k <= entry.Last; ++k) {
+      const std::string_view key = keys[static_cast<std::size_t>(k)];
+      ordered = !key.empty() && CharIndex(key) == static_cast<std::int32_t>(i) &&
+                (k == entry.First || NotBelow(keys[static_cast<std::size_t>(k - 1)], key));
+    }
+    ordered_[i] = ordered;
+    for (std::int32_t k = entry.First; ordered && k <= entry.Last; ++k) {
+      const std::string_view key = keys[static_cast<std::size_t>(k)];
+      const std::size_t width = static_cast<unsigned char>(key[0]) >= 0x81 ? 2 : 1;
+      if (key.size() > width) follows_[FollowBit(i, static_cast<unsigned char>(key[width]))] = true;
+    }
+  }
+}
 
 std::int32_t CharIndex(std::string_view bytes) {
   const auto first = static_cast<std::uint8_t>(bytes[0]);
@@ -56,6 +144,7 @@ PhraseTable PhraseTableFromResources(std::string_view keys, std::string_view val
   // Every key needs its replacement line; a short value list is read as empty replacements.
   table.values.resize(table.keys.size());
   ApplyIndexRecords(table, records);
+  table.Seal();
   return table;
 }
 
@@ -85,21 +174,21 @@ AnsiString ReplacePhrases(std::string_view input, const PhraseTable& table) {
       index = -1;
       width = 1;
     }
-    if (index >= 0 && index < static_cast<std::int32_t>(kFixIndexSize)) {
-      const TFixIndexEntry& entry = table.index[static_cast<std::size_t>(index)];
-      bool matched = false;
-      for (std::int32_t k = entry.First; entry.First >= 0 && k <= entry.Last; ++k) {
-        const std::string_view key = table.keys[static_cast<std::size_t>(k)];
-        // An empty key, which only a damaged table holds, would never move the input on.
-        if (!key.empty() && key.size() <= n - i && std::memcmp(key.data(), in + i, key.size()) == 0) {
+    if (index >= 0 && index < static_cast<std::int32_t>(kFixIndexSize) &&
+        table.Starts(static_cast<std::size_t>(index))) {
+      const auto slot = static_cast<std::size_t>(index);
+      const TFixIndexEntry entry = table.index[slot];
+      if (entry.First >= 0) {
+        const std::int32_t k = table.Ordered(slot)
+                                   ? FindInOrderedRange(table, slot, entry, in + i, n - i, width)
+                                   : FindInRange(table, entry, in + i, n - i);
+        if (k >= 0) {
           const std::string_view value = table.values[static_cast<std::size_t>(k)];
           write(value.data(), value.size());
-          i += key.size();
-          matched = true;
-          break;
+          i += table.keys[static_cast<std::size_t>(k)].size();
+          continue;
         }
       }
-      if (matched) continue;
     }
     if (o + width > out.size()) out.resize(std::max(out.size() * 2, o + width));
     out[o++] = static_cast<char>(in[i]);

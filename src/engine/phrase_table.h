@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,7 @@ struct TFixIndexEntry {
 };
 
 // Keys in descending byte order, so that a longer phrase is tried before its beginning; of equal
-// keys the first wins. Immutable once built: a reload builds a new set.
+// keys the first wins. Immutable once built and sealed: a reload builds a new set.
 struct PhraseTable {
   StringList keys;
   StringList values;
@@ -30,8 +31,30 @@ struct PhraseTable {
 
   PhraseTable() { index.fill({}); }
 
+  // Records which key ranges are in order, so that replacement can search them instead of trying
+  // every key; call once the table is complete. Without it every range is tried key by key.
+  void Seal();
+  // The range of `index` is sealed as holding only keys that start with its character, in
+  // descending order.
+  bool Ordered(std::size_t i) const { return ordered_[i]; }
+  // Some key starts with the character of `index` (the index entry says it too, but this small
+  // bit set stays in the fastest cache).
+  bool Starts(std::size_t i) const { return !sealed_ || starts_[i]; }
+  // False when no key of the ordered range of `index` goes on with byte `next` after its first
+  // character (true may be by chance: bits are shared).
+  bool MayFollow(std::size_t i, int next) const { return follows_[FollowBit(i, next)]; }
+
   // Bytes held, for the memory figures.
-  std::size_t MemoryBytes() const { return sizeof(*this) + keys.MemoryBytes() + values.MemoryBytes(); }
+  std::size_t MemoryBytes() const {
+    return sizeof(*this) + keys.MemoryBytes() + values.MemoryBytes();
+  }
+
+ private:
+  static std::size_t FollowBit(std::size_t i, int next);
+  bool sealed_ = false;
+  std::bitset<kFixIndexSize> starts_;
+  std::bitset<kFixIndexSize> ordered_;
+  std::bitset<0x10000> follows_;
 };
 
 // The index of the character that starts at `bytes`, or -1 when it has none.

@@ -11,7 +11,8 @@ namespace {
 std::string Record(std::int32_t index, std::int32_t first, std::int32_t last) {
   std::string r;
   for (std::int32_t v : {index, first, last})
-    for (int i = 0; i < 4; ++i) r.push_back(static_cast<char>(static_cast<std::uint32_t>(v) >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+      r.push_back(static_cast<char>(static_cast<std::uint32_t>(v) >> (8 * i)));
   return r;
 }
 
@@ -33,8 +34,8 @@ TEST(PhraseTableTest, SplitLinesKeepsEmptyLinesButNotTheLastEnd) {
 
 TEST(PhraseTableTest, LongerKeyFirstAndFirstOfEqualKeysWins) {
   // Keys starting with "a", in descending order, then one starting with "b".
-  PhraseTable table = PhraseTableFromResources("abc\nab\nab\nb\n", "X\nY\nZ\n\n",
-                                               Record('a' + 32191, 0, 2) + Record('b' + 32191, 3, 3));
+  PhraseTable table = PhraseTableFromResources(
+      "abc\nab\nab\nb\n", "X\nY\nZ\n\n", Record('a' + 32191, 0, 2) + Record('b' + 32191, 3, 3));
   EXPECT_EQ(ReplacePhrases("abcab", table), "XY");
   EXPECT_EQ(ReplacePhrases("aab", table), "aY");
   // Replacements are written as they stand, never scanned again; an empty one deletes the key.
@@ -44,10 +45,10 @@ TEST(PhraseTableTest, LongerKeyFirstAndFirstOfEqualKeysWins) {
 
 TEST(PhraseTableTest, DamagedTablesStayInsideTheirLists) {
   // Records outside the index or the key list are dropped, and an empty key never matches.
-  PhraseTable table = PhraseTableFromResources(
-      "\nq\n", "x\n",
-      Record(-1, 0, 0) + Record(40000, 0, 0) + Record('q' + 32191, 1, 5) + Record('a' + 32191, 0, 0) +
-          std::string("\x01\x02", 2));
+  PhraseTable table =
+      PhraseTableFromResources("\nq\n", "x\n",
+                               Record(-1, 0, 0) + Record(40000, 0, 0) + Record('q' + 32191, 1, 5) +
+                                   Record('a' + 32191, 0, 0) + std::string("\x01\x02", 2));
   EXPECT_EQ(table.index['q' + 32191].First, -1);
   EXPECT_EQ(table.values.size(), 2u);
   EXPECT_EQ(ReplacePhrases("aq", table), "aq");
@@ -59,11 +60,13 @@ TEST(BuiltInPhrasesTest, ReplacesAsTheTablesSay) {
     AnsiString in, out;
   } cases[] = {
       // A key that starts with a single-byte digit.
-      {cdToTraditional, Bytes({0x37, 0xAE, 0xFC, 0xB8, 0xCC, 0x41}), Bytes({0x37, 0xAE, 0xFC, 0xA8, 0xBD, 0x41})},
+      {cdToTraditional, Bytes({0x37, 0xAE, 0xFC, 0xB8, 0xCC, 0x41}),
+       Bytes({0x37, 0xAE, 0xFC, 0xA8, 0xBD, 0x41})},
       // A phrase whose replacement is empty.
       {cdToTraditional, Bytes({0xA9, 0xD2, 0xC1, 0xE9, 0xA1, 0x41, 0xA9, 0xD2, 0xC1, 0xE9}), ""},
       // Of two equal keys the first (the guard) wins.
-      {cdToTraditional, Bytes({0xB8, 0x55, 0xA5, 0x75, 0xA9, 0xC8}), Bytes({0xB8, 0x55, 0xA5, 0x75, 0xA9, 0xC8})},
+      {cdToTraditional, Bytes({0xB8, 0x55, 0xA5, 0x75, 0xA9, 0xC8}),
+       Bytes({0xB8, 0x55, 0xA5, 0x75, 0xA9, 0xC8})},
       {cdToTraditional, Bytes({0xB5, 0x6F, 0xA6, 0xE2}), Bytes({0xBE, 0x76, 0xA6, 0xE2})},
       {cdToTraditional, Bytes({0x49, 0xA1, 0xA6, 0x6D}), Bytes({0x49, 0x27, 0x6D})},
       {cdToSimplified, Bytes({0xFD, 0x9F, 0xFD, 0x9F}), Bytes({0xC0, 0xEF, 0xC0, 0xEF})},
@@ -77,6 +80,45 @@ TEST(BuiltInPhrasesTest, ReplacesAsTheTablesSay) {
     AnsiString bytes = c.in;
     ReplacePhrases(bytes, c.direction);
     EXPECT_EQ(bytes, c.out);
+  }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The ordered search must give what trying every key in turn gives, on text made of keys, their
+// beginnings and stray bytes.
+TEST(PhraseTableTest, SearchingOrderedRangesMatchesTryingEveryKey) {
+  EnsureTables();
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+  for (const auto& sealed : {B5FixTable(), GBFixTable()}) {
+    PhraseTable plain;
+    plain.keys = sealed->keys.ToVector();
+    plain.values = sealed->values.ToVector();
+    plain.index = sealed->index;
+    AnsiString text;
+    for (int i = 0; i < 200000; ++i) {
+      const std::string_view key = sealed->keys[next() % sealed->keys.size()];
+      switch (next() % 4) {
+        case 0:
+          text += key;
+          break;
+        case 1:
+          text += key.substr(0, key.size() - 1);
+          break;
+        case 2:
+          text.push_back(static_cast<char>(next()));
+          break;
+        default:
+          text += key.substr(0, 2);
+          break;
+      }
+    }
+    EXPECT_EQ(ReplacePhrases(text, *sealed), ReplacePhrases(text, plain));
   }
 }
 

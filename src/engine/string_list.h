@@ -22,7 +22,7 @@ class StringList {
   bool empty() const { return ends_.empty(); }
   std::string_view operator[](std::size_t i) const {
     const std::uint32_t begin = i == 0 ? 0 : ends_[i - 1];
-    return std::string_view(bytes_).substr(begin, ends_[i] - begin);
+    return std::string_view(bytes_.data() + begin, ends_[i] - begin);
   }
   std::string_view back() const { return (*this)[size() - 1]; }
 
@@ -62,7 +62,9 @@ class StringList {
   bool operator==(const std::vector<AnsiString>& other) const { return ToVector() == other; }
 
   // Bytes held, for the memory figures.
-  std::size_t MemoryBytes() const { return bytes_.capacity() + ends_.capacity() * sizeof(std::uint32_t); }
+  std::size_t MemoryBytes() const {
+    return bytes_.capacity() + ends_.capacity() * sizeof(std::uint32_t);
+  }
 
  private:
   AnsiString bytes_;

@@ -2,7 +2,11 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 
+#include "engine/convert_script.h"
+#include "engine/emendations.h"
+#include "engine/mem_ini_file.h"
 #include "engine/resource_data.h"
 
 namespace engine {
@@ -17,6 +21,15 @@ struct Tables {
   std::shared_ptr<const PhraseTable> b5;
   std::shared_ptr<const PhraseTable> gb;
   std::atomic<bool> loaded{false};
+  // Per direction, built at its first conversion.
+  std::once_flag units_once[2];
+  std::optional<ScriptUnits> units[2];
+  // The emendation context; the mutex is held through a merging load, so that two loads never
+  // write the cache or the settings at once.
+  std::mutex emendation_mutex;
+  std::string module_dir;
+  TMemIniFile2* settings = nullptr;
+  bool user_fix_enabled = false;
 };
 
 Tables& State() {
@@ -30,7 +43,8 @@ std::shared_ptr<const PhraseTable> LoadBuiltIn(std::string_view keys, std::strin
       PhraseTableFromResources(RawResource(keys), RawResource(values), RawResource(index)));
 }
 
-void Swap(std::shared_ptr<const PhraseTable> Tables::*slot, std::shared_ptr<const PhraseTable> set) {
+void Swap(std::shared_ptr<const PhraseTable> Tables::*slot,
+          std::shared_ptr<const PhraseTable> set) {
   Tables& t = State();
   std::lock_guard lock(t.sets_mutex);
   (t.*slot).swap(set);
@@ -42,7 +56,38 @@ std::shared_ptr<const PhraseTable> Read(std::shared_ptr<const PhraseTable> Table
   return t.*slot;
 }
 
+void LoadSet(const FixSetNames& names, std::shared_ptr<const PhraseTable> Tables::*slot,
+             std::string_view keys, std::string_view values, std::string_view index) {
+  Tables& t = State();
+  std::vector<FixMessage> messages;
+  std::shared_ptr<const PhraseTable> set;
+  try {
+    std::lock_guard lock(t.emendation_mutex);
+    if (t.user_fix_enabled && t.settings && !t.module_dir.empty()) {
+      if (std::optional<PhraseTable> merged = LoadUserFixTable(
+              names, RawResource(keys), RawResource(values), t.module_dir, *t.settings, messages))
+        set = std::make_shared<const PhraseTable>(std::move(*merged));
+    }
+  } catch (...) {
+    // The set stays empty for this attempt; EnsureTables stays unloaded and tries again.
+    Swap(slot, std::make_shared<const PhraseTable>());
+    ShowFixMessages(messages);
+    throw;
+  }
+  if (!set) set = LoadBuiltIn(keys, values, index);
+  Swap(slot, std::move(set));
+  ShowFixMessages(messages);
+}
+
 }  // namespace
+
+void SetEmendationContext(std::string module_dir, TMemIniFile2* settings, bool user_fix_enabled) {
+  Tables& t = State();
+  std::lock_guard lock(t.emendation_mutex);
+  t.module_dir = std::move(module_dir);
+  t.settings = settings;
+  t.user_fix_enabled = user_fix_enabled;
+}
 
 void EnsureTables() {
   Tables& t = State();
@@ -55,13 +100,31 @@ void EnsureTables() {
   t.loaded.store(true, std::memory_order_release);
 }
 
-const CharMaps& Maps() { return State().maps; }
+const CharMaps& Maps() {
+  return State().maps;
+}
 
-std::shared_ptr<const PhraseTable> B5FixTable() { return Read(&Tables::b5); }
-std::shared_ptr<const PhraseTable> GBFixTable() { return Read(&Tables::gb); }
+const ScriptUnits& ScriptUnitsFor(TConvDirection direction) {
+  Tables& t = State();
+  const std::size_t d = direction == cdToTraditional ? 0 : 1;
+  std::call_once(t.units_once[d],
+                 [&t, d, direction] { t.units[d].emplace(BuildScriptUnits(direction)); });
+  return *t.units[d];
+}
 
-void LoadB5FixTables() { Swap(&Tables::b5, LoadBuiltIn("b5_1ndx", "b5_2ndx", "key1ndx")); }
-void LoadGBFixTables() { Swap(&Tables::gb, LoadBuiltIn("gb_1ndx", "gb_2ndx", "key2ndx")); }
+std::shared_ptr<const PhraseTable> B5FixTable() {
+  return Read(&Tables::b5);
+}
+std::shared_ptr<const PhraseTable> GBFixTable() {
+  return Read(&Tables::gb);
+}
+
+void LoadB5FixTables() {
+  LoadSet(kB5FixNames, &Tables::b5, "b5_1ndx", "b5_2ndx", "key1ndx");
+}
+void LoadGBFixTables() {
+  LoadSet(kGBFixNames, &Tables::gb, "gb_1ndx", "gb_2ndx", "key2ndx");
+}
 
 std::shared_ptr<const PhraseTable> PhraseTableFor(TConvDirection direction) {
   return direction == cdToTraditional ? B5FixTable() : GBFixTable();

@@ -6,11 +6,15 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/char_maps.h"
 #include "engine/phrase_table.h"
+#include "engine/script_units.h"
 
 namespace engine {
+
+class TMemIniFile2;
 
 // Builds the maps (once) and loads both phrase sets unless they are loaded. A failure to load a
 // phrase set leaves them unloaded, so the next call tries again; the maps are not rebuilt.
@@ -19,12 +23,26 @@ void EnsureTables();
 // The maps; EnsureTables must have run.
 const CharMaps& Maps();
 
+// The unit table of script conversion in `direction`, built at its first use from the maps and
+// the code pages, which must both be installed; EnsureTables must have run.
+const ScriptUnits& ScriptUnitsFor(TConvDirection direction);
+
 // The Big5 set (after conversion to Traditional) and the GB set (after conversion to
 // Simplified); EnsureTables must have run.
 std::shared_ptr<const PhraseTable> B5FixTable();
 std::shared_ptr<const PhraseTable> GBFixTable();
 
-// Load one set afresh and swap it in.
+// Where the user's emendations live and whether they are merged: module_dir ends in "/",
+// settings is the process's settings file (not owned; it must outlive the context). Call again
+// when UserFix changes, and with ("", nullptr, false) before the settings object goes away.
+// Until then, or while user_fix_enabled is false, the loads take the built-in sets. A load
+// that merges reads and writes `settings`: keep other threads off it meanwhile.
+void SetEmendationContext(std::string module_dir, TMemIniFile2* settings, bool user_fix_enabled);
+
+// Load one set afresh and swap it in: merged with the user's file when the context allows and
+// that file exists, else the built-in set. Messages for damaged or unwritable files are shown
+// after the swap, with no lock held. A cache that exists but cannot be read throws EngineError;
+// the set is then empty until a later load succeeds.
 void LoadB5FixTables();
 void LoadGBFixTables();
 

@@ -3,7 +3,9 @@
 namespace engine {
 namespace {
 
-unsigned Byte(std::string_view s, std::size_t i) { return static_cast<unsigned char>(s[i]); }
+unsigned Byte(std::string_view s, std::size_t i) {
+  return static_cast<unsigned char>(s[i]);
+}
 
 WideString Utf16Units(std::string_view bytes, bool little_endian) {
   WideString text(bytes.size() / 2, u'\0');

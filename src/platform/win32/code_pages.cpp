@@ -33,9 +33,9 @@ constexpr std::size_t kDoubleFirst = 0x8140;
 constexpr std::size_t kDoubleCount = 0xFEFF - kDoubleFirst + 1;
 constexpr std::size_t kWideCount = 0x10000;
 constexpr std::size_t kTableBytes = 2 * (kSingleCount + kDoubleCount + kWideCount);
-constexpr std::uint16_t kLeadByte = 0xFFFF;        // in the single-byte table
-constexpr std::uint16_t kUnmappedSingle = 0xFFFE;  // in the single-byte table
-constexpr std::uint16_t kNone = 0xFFFF;            // in the double-byte and wide tables
+// In the single-byte table 0xFFFE is an unmapped byte and 0xFFFF a lead byte.
+constexpr std::uint16_t kUnmappedSingle = 0xFFFE;
+constexpr std::uint16_t kNone = 0xFFFF;  // in the double-byte and wide tables
 
 constexpr WCHAR kQuestionMark = u'?';
 
@@ -177,12 +177,12 @@ std::size_t DecodeDbcs(const DbcsTable& table, const unsigned char* bytes, std::
 }
 
 // UTF-16 to 936 and 950, one unit at a time: what the table lacks becomes one default
-// character, lone and paired surrogates alike. Where there is room, both bytes of a code are
-// stored and the output moves on by the code's width, without branches; `out` holds the whole
-// result, whose size a counting pass has given.
+// character, lone and paired surrogates alike. Both bytes of a code are stored and the output
+// moves on by the code's width, without branches; the stray second byte of a one-byte code is
+// overwritten by the next unit, so only the last unit is written exactly.
 template <bool kWrite>
 std::size_t EncodeDbcs(const DbcsTable& table, const WCHAR* units, std::size_t size, char* out,
-                       std::size_t capacity, char default_char, bool& used_default) {
+                       char default_char, bool& used_default) {
   std::size_t count = 0;
   bool used = false;
   const auto substitute = static_cast<unsigned char>(default_char);
@@ -193,7 +193,7 @@ std::size_t EncodeDbcs(const DbcsTable& table, const WCHAR* units, std::size_t s
     const bool wide = code >= 0x100;
     if constexpr (kWrite) {
       out[count] = static_cast<char>(wide ? code >> 8 : code);
-      if (count + 1 < capacity) out[count + 1] = static_cast<char>(code & 0xFF);
+      if (wide || i + 1 < size) out[count + 1] = static_cast<char>(code & 0xFF);
     }
     count += 1 + static_cast<std::size_t>(wide);
   }
@@ -358,17 +358,15 @@ int WideCharToMultiByte(UINT code_page, DWORD flags, const WCHAR* wide, int wide
     std::size_t count;
     // At most two bytes per unit: an output that large needs no sizing pass.
     if (static_cast<std::size_t>(multi_byte_len) / 2 >= size) {
-      count = EncodeDbcs<true>(*table, wide, size, multi_byte,
-                               static_cast<std::size_t>(multi_byte_len), substitute_byte, used);
+      count = EncodeDbcs<true>(*table, wide, size, multi_byte, substitute_byte, used);
     } else {
-      count = EncodeDbcs<false>(*table, wide, size, nullptr, 0, substitute_byte, used);
+      count = EncodeDbcs<false>(*table, wide, size, nullptr, substitute_byte, used);
       if (count > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         return Fail(ERROR_INVALID_PARAMETER);
       if (multi_byte_len > 0) {
         if (count > static_cast<std::size_t>(multi_byte_len))
           return Fail(ERROR_INSUFFICIENT_BUFFER);
-        EncodeDbcs<true>(*table, wide, size, multi_byte, static_cast<std::size_t>(multi_byte_len),
-                         substitute_byte, used);
+        EncodeDbcs<true>(*table, wide, size, multi_byte, substitute_byte, used);
       }
     }
     if (used_default) *used_default = used ? TRUE : FALSE;

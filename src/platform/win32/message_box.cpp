@@ -11,7 +11,9 @@ platform::MessageBoxHandler& Handler() {
   return handler;
 }
 
-int FirstButton(UINT type) { return (type & 0x0F) == MB_YESNO ? IDYES : IDOK; }
+int FirstButton(UINT type) {
+  return (type & 0x0F) == MB_YESNO ? IDYES : IDOK;
+}
 
 }  // namespace
 

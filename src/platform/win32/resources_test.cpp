@@ -5,7 +5,8 @@
 namespace {
 
 const unsigned char kData[] = {'a', 'b', 'c'};
-const platform::ResourceItem kItems[] = {{"RCDATA", "STRTBL", kData, 3}, {"HTML", "PageToTrad", kData, 1}};
+const platform::ResourceItem kItems[] = {{"RCDATA", "STRTBL", kData, 3},
+                                         {"HTML", "PageToTrad", kData, 1}};
 
 TEST(ResourcesTest, FindsByTypeAndNameIgnoringCase) {
   auto found = platform::FindResourceData(kItems, "rcdata", "strtbl");

@@ -1,0 +1,222 @@
+#include "platform/win32/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+
+namespace platform {
+namespace {
+
+// `fault` stands for errors that have no closer Windows code.
+DWORD ErrorFromErrno(int error, DWORD fault) {
+  switch (error) {
+    case ENOENT:
+      return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR:
+      return ERROR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+    case ETXTBSY:
+    case EBUSY:
+      return ERROR_ACCESS_DENIED;
+    case ENOSPC:
+    case EDQUOT:
+      return ERROR_DISK_FULL;
+    case ENAMETOOLONG:
+      return ERROR_FILENAME_EXCED_RANGE;
+    default:
+      return fault;
+  }
+}
+
+BOOL Fail(DWORD error) {
+  SetLastError(error);
+  return FALSE;
+}
+
+BOOL FailErrno(DWORD fault) {
+  return Fail(ErrorFromErrno(errno, fault));
+}
+
+// A NUL inside a name would silently name another file.
+bool ValidName(const std::string& path) {
+  return path.find('\0') == std::string::npos;
+}
+
+bool Stat(const std::string& path, struct stat& st) {
+  if (!ValidName(path)) {
+    errno = EINVAL;
+    return false;
+  }
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+bool NoWriteBits(mode_t mode) {
+  return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// The rename is durable only once the folder's entry is on disk too; best effort.
+void SyncFolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+LONG PackDosTime(int year, int month, int day, int hour, int minute, int second) {
+  const auto date = static_cast<std::uint32_t>((year - 1980) << 9 | month << 5 | day);
+  // A leap second (60) still fits: 30 is a valid five-bit value.
+  const auto time = static_cast<std::uint32_t>(hour << 11 | minute << 5 | second / 2);
+  return static_cast<LONG>(date << 16 | time);
+}
+
+}  // namespace
+
+BOOL ReadWholeFile(const std::string& path, std::string& contents) {
+  contents.clear();
+  if (!ValidName(path)) return Fail(ERROR_INVALID_PARAMETER);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return FailErrno(ERROR_READ_FAULT);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return Fail(ERROR_ACCESS_DENIED);
+  }
+  std::string data;
+  if (st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      return Fail(ErrorFromErrno(error, ERROR_READ_FAULT));
+    }
+    if (n == 0) break;
+    data.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  contents = std::move(data);
+  return TRUE;
+}
+
+BOOL WriteFileAtomic(const std::string& path, std::string_view contents) {
+  if (!ValidName(path) || path.empty()) return Fail(ERROR_INVALID_PARAMETER);
+  mode_t mode = 0644;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode) || NoWriteBits(st.st_mode)) return Fail(ERROR_ACCESS_DENIED);
+    mode = st.st_mode & 07777;
+  } else if (errno != ENOENT) {
+    return FailErrno(ERROR_WRITE_FAULT);
+  }
+
+  std::string temp = path + ".XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    // The folder is missing or is not one.
+    if (errno == ENOENT) return Fail(ERROR_PATH_NOT_FOUND);
+    return FailErrno(ERROR_WRITE_FAULT);
+  }
+  DWORD error = ERROR_SUCCESS;
+  if (::fchmod(fd, mode) != 0 || !WriteAll(fd, contents) || ::fsync(fd) != 0)
+    error = ErrorFromErrno(errno, ERROR_WRITE_FAULT);
+  if (::close(fd) != 0 && error == ERROR_SUCCESS) error = ErrorFromErrno(errno, ERROR_WRITE_FAULT);
+  if (error == ERROR_SUCCESS && ::rename(temp.c_str(), path.c_str()) != 0)
+    error = ErrorFromErrno(errno, ERROR_ACCESS_DENIED);
+  if (error != ERROR_SUCCESS) {
+    ::unlink(temp.c_str());
+    return Fail(error);
+  }
+  SyncFolderOf(path);
+  return TRUE;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return Stat(path, st) && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& path) {
+  struct stat st {};
+  return Stat(path, st) && S_ISDIR(st.st_mode);
+}
+
+LONG FileAge(const std::string& path) {
+  struct stat st {};
+  if (!Stat(path, st) || !S_ISREG(st.st_mode)) {
+    SetLastError(ErrorFromErrno(errno, ERROR_FILE_NOT_FOUND));
+    return -1;
+  }
+  std::tm local{};
+  const std::time_t seconds = st.st_mtim.tv_sec;
+  if (::localtime_r(&seconds, &local) == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return -1;
+  }
+  // The DOS form holds the years 1980 to 2107 only.
+  const int year = local.tm_year + 1900;
+  if (year < 1980) return PackDosTime(1980, 1, 1, 0, 0, 0);
+  if (year > 2107) return PackDosTime(2107, 12, 31, 23, 59, 58);
+  return PackDosTime(year, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                     local.tm_sec);
+}
+
+BOOL FileWriteTime(const std::string& path, std::int64_t& nanoseconds) {
+  nanoseconds = 0;
+  struct stat st {};
+  if (!Stat(path, st)) return FailErrno(ERROR_FILE_NOT_FOUND);
+  if (!S_ISREG(st.st_mode)) return Fail(ERROR_FILE_NOT_FOUND);
+  nanoseconds = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return TRUE;
+}
+
+BOOL SetFileReadOnly(const std::string& path, bool read_only) {
+  struct stat st {};
+  if (!Stat(path, st)) return FailErrno(ERROR_ACCESS_DENIED);
+  mode_t mode = st.st_mode & 07777;
+  mode = read_only ? mode & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH) : mode | S_IWUSR;
+  if (::chmod(path.c_str(), mode) != 0) return FailErrno(ERROR_ACCESS_DENIED);
+  return TRUE;
+}
+
+BOOL IsFileReadOnly(const std::string& path, bool& read_only) {
+  read_only = false;
+  struct stat st {};
+  if (!Stat(path, st)) return FailErrno(ERROR_ACCESS_DENIED);
+  read_only = NoWriteBits(st.st_mode);
+  return TRUE;
+}
+
+BOOL DeleteFile(const std::string& path) {
+  if (!ValidName(path)) return Fail(ERROR_INVALID_PARAMETER);
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return FailErrno(ERROR_ACCESS_DENIED);
+  if (S_ISDIR(st.st_mode)) return Fail(ERROR_ACCESS_DENIED);
+  if (S_ISREG(st.st_mode) && NoWriteBits(st.st_mode)) return Fail(ERROR_ACCESS_DENIED);
+  if (::unlink(path.c_str()) != 0) return FailErrno(ERROR_ACCESS_DENIED);
+  return TRUE;
+}
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+// Files: the small file layer that the engine goes through (whole-file reads and atomic writes,
+// existence, DOS file age, the read-only attribute, deletion).
+//
+// Names are UTF-8 bytes, passed to the system unchanged; folders are separated by "/".
+// Every call that returns BOOL gives TRUE on success, or FALSE with the thread's last error set
+// (GetLastError) to one of the codes below. Calls are safe from any thread; they take no lock,
+// so two writers of one file race as on Windows (the last rename wins, neither file is torn).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/win32/types.h"
+
+// Last-error codes of the file calls (the Windows values).
+inline constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
+inline constexpr DWORD ERROR_PATH_NOT_FOUND = 3;
+inline constexpr DWORD ERROR_ACCESS_DENIED = 5;
+inline constexpr DWORD ERROR_WRITE_FAULT = 29;
+inline constexpr DWORD ERROR_READ_FAULT = 30;
+inline constexpr DWORD ERROR_DISK_FULL = 112;
+inline constexpr DWORD ERROR_FILENAME_EXCED_RANGE = 206;
+
+namespace platform {
+
+// The whole content of a regular file. A missing file gives ERROR_FILE_NOT_FOUND, a missing
+// folder on the way (or a regular file used as one) ERROR_PATH_NOT_FOUND, a folder
+// ERROR_ACCESS_DENIED. `contents` is left empty on failure.
+BOOL ReadWholeFile(const std::string& path, std::string& contents);
+
+// Replaces the file with `contents` atomically: a temporary file in the same folder is written,
+// flushed to disk and renamed over `path`, so a reader sees the old or the new file, never a
+// part. On failure the old file stays whole and the temporary file is removed. A read-only
+// target is refused with ERROR_ACCESS_DENIED (clear the attribute first), as is a folder.
+// A new file gets mode 0644; a replaced one keeps its mode. ERROR_DISK_FULL or
+// ERROR_WRITE_FAULT say that the temporary file was created but could not be written.
+BOOL WriteFileAtomic(const std::string& path, std::string_view contents);
+
+// Whether `path` names a regular file (after following links); a folder is not a file.
+bool FileExists(const std::string& path);
+
+// Whether `path` names a folder.
+bool DirectoryExists(const std::string& path);
+
+// The last-write time of a regular file in local time, as a DOS date (high 16 bits: year - 1980,
+// month, day) and DOS time (low 16 bits: hour, minute, seconds / 2). -1 when there is no such
+// file. Times before 1980 or after 2107 are clamped to the ends of the DOS range.
+LONG FileAge(const std::string& path);
+
+// The last-write time of a regular file in nanoseconds since 1970 (UTC), for comparisons finer
+// than FileAge's two seconds.
+BOOL FileWriteTime(const std::string& path, std::int64_t& nanoseconds);
+
+// Read-only means no write permission bit at all. Setting it clears every write bit; clearing it
+// gives the owner write permission. Works on files and folders.
+BOOL SetFileReadOnly(const std::string& path, bool read_only);
+BOOL IsFileReadOnly(const std::string& path, bool& read_only);
+
+// Deletes a file. A folder or a read-only file is refused with ERROR_ACCESS_DENIED, as on
+// Windows.
+BOOL DeleteFile(const std::string& path);
+
+}  // namespace platform
