@@ -17,6 +17,11 @@ std::mutex uninstalled_mutex;
 std::set<UINT> uninstalled;
 std::atomic<bool> any_uninstalled{false};
 
+std::atomic<WindowsFamily> windows_family{WindowsFamily::kNT};
+std::atomic<bool> hklm_read_only{false};
+std::mutex executable_mutex;
+std::string executable_name;
+
 }  // namespace
 
 void SetSystemCodePage(UINT code_page) {
@@ -42,7 +47,25 @@ bool CodePageInstalled(UINT code_page) {
   return !uninstalled.contains(code_page);
 }
 
+void SetWindowsFamily(WindowsFamily family) { windows_family.store(family); }
+WindowsFamily GetWindowsFamily() { return windows_family.load(); }
+
+void SetHklmReadOnly(bool read_only) { hklm_read_only.store(read_only); }
+bool HklmReadOnly() { return hklm_read_only.load(); }
+
+void SetExecutableName(const std::string& name) {
+  std::lock_guard lock(executable_mutex);
+  executable_name = name;
+}
+std::string ExecutableName() {
+  std::lock_guard lock(executable_mutex);
+  return executable_name;
+}
+
 void ResetMachine() {
+  SetWindowsFamily(WindowsFamily::kNT);
+  SetHklmReadOnly(false);
+  SetExecutableName("");
   std::lock_guard lock(uninstalled_mutex);
   uninstalled.clear();
   any_uninstalled.store(false, std::memory_order_release);

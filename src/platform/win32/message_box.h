@@ -6,8 +6,6 @@
 
 #include "platform/win32/types.h"
 
-using HWND = struct HWND__*;
-
 inline constexpr UINT MB_OK = 0x00000000;
 inline constexpr UINT MB_OKCANCEL = 0x00000001;
 inline constexpr UINT MB_YESNO = 0x00000004;

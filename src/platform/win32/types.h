@@ -11,6 +11,8 @@ using LONG = std::int32_t;
 using BOOL = int;
 using HRESULT = std::int32_t;
 using WCHAR = char16_t;
+using HANDLE = void*;
+using HWND = struct HWND__*;
 
 inline constexpr BOOL TRUE = 1;
 inline constexpr BOOL FALSE = 0;
