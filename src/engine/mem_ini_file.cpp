@@ -396,10 +396,13 @@ void TMemIniFile2::WriteStringValue(const AnsiString& section, const AnsiString&
   std::vector<AnsiString>& lines = s ? s->lines : AppendSection(section);
   AnsiString line = ident + "=" + value;
   const std::size_t i = FindLine(lines, ident);
-  if (i < lines.size())
+  if (i < lines.size()) {
+    if (lines[i] == line) return;
     lines[i] = std::move(line);
-  else
+  } else {
     lines.push_back(std::move(line));
+  }
+  modified_ = true;
 }
 
 void TMemIniFile2::ReadSectionKeys(const AnsiString& section,
@@ -424,6 +427,7 @@ void TMemIniFile2::RemoveSection(const AnsiString& section) {
   for (auto it = sections_.begin(); it != sections_.end(); ++it) {
     if (SameIniName(it->name, section)) {
       sections_.erase(it);
+      modified_ = true;
       return;
     }
   }
@@ -432,7 +436,10 @@ void TMemIniFile2::RemoveSection(const AnsiString& section) {
 void TMemIniFile2::RemoveKey(const AnsiString& section, const AnsiString& ident) {
   if (Section* s = Find(section)) {
     const std::size_t i = FindLine(s->lines, ident);
-    if (i < s->lines.size()) s->lines.erase(s->lines.begin() + static_cast<std::ptrdiff_t>(i));
+    if (i < s->lines.size()) {
+      s->lines.erase(s->lines.begin() + static_cast<std::ptrdiff_t>(i));
+      modified_ = true;
+    }
   }
 }
 
@@ -449,9 +456,11 @@ void TMemIniFile2::FlushFile() {
       throw EngineError("Stream write error");
     throw EngineError("Cannot create file " + Path());
   }
+  modified_ = false;
 }
 
 std::vector<AnsiString>& TMemIniFile2::AppendSection(const AnsiString& name) {
+  modified_ = true;
   return sections_.emplace_back(Section{name, {}}).lines;
 }
 
@@ -465,12 +474,14 @@ void TMemIniFile2::GetAllLines(std::vector<AnsiString>& target) const {
 
 void TMemIniFile2::LoadFromDisk() {
   if (Path().empty() || !platform::FileExists(Path())) {
-    ClearSections();
+    sections_.clear();
+    modified_ = false;
     return;
   }
   AnsiString text;
   if (!platform::ReadWholeFile(Path(), text)) throw EngineError("Cannot open file " + Path());
   SetAllLines(TextToLines(text));
+  modified_ = false;
 }
 
 void TMemIniFile2::SetAllLines(const std::vector<AnsiString>& source) {
@@ -485,6 +496,7 @@ void TMemIniFile2::SetAllLines(const std::vector<AnsiString>& source) {
       current->push_back(line);
   }
   sections_.swap(sections);
+  modified_ = true;
 }
 
 }  // namespace engine

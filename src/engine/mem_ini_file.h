@@ -117,13 +117,20 @@ class TMemIniFile2 : public TCustomIniFile2 {
   // A new empty section at the end, even when one of that name exists; the reference stays
   // valid until that section is removed.
   std::vector<AnsiString>& AppendSection(const AnsiString& name);
-  void ClearSections() { sections_.clear(); }
+  void ClearSections() {
+    modified_ = modified_ || !sections_.empty();
+    sections_.clear();
+  }
   // Appends the file's lines: per section its "[name]" header, its lines and one empty line.
   void GetAllLines(std::vector<AnsiString>& target) const;
   // An empty name, no file or a folder: an empty store. Otherwise the file's lines, parsed.
   void LoadFromDisk();
   // Replaces the store: lines before the first header, empty lines and ";" comments are dropped.
   void SetAllLines(const std::vector<AnsiString>& source);
+
+  // Whether the store changed since the file was read or last written: a process that changed
+  // nothing has no reason to write over what another process saved meanwhile.
+  bool Modified() const { return modified_; }
 
  private:
   struct Section {
@@ -136,6 +143,7 @@ class TMemIniFile2 : public TCustomIniFile2 {
 
   // A list, so that AppendSection's reference survives later appends.
   std::list<Section> sections_;
+  bool modified_ = false;
 };
 
 }  // namespace engine

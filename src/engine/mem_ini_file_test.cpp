@@ -334,3 +334,31 @@ TEST_F(MemIniFileTest, TextToLinesEndsLinesAtCrLfCrOrLf) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(MemIniFileTest, ModifiedOnlyByChangesSinceReadOrFlush) {
+  Put("m.ini", "[A]\r\nx=1\r\n");
+  TMemIniFile2 ini(Wide(Path("m.ini")));
+  EXPECT_FALSE(ini.Modified());
+  ini.WriteStringValue("A", "x", "1");  // the same value again
+  EXPECT_FALSE(ini.Modified());
+  (void)ini.ReadIntegerValue("A", "x", 0);
+  EXPECT_FALSE(ini.Modified());
+  ini.WriteIntegerValue("A", "x", 2);
+  EXPECT_TRUE(ini.Modified());
+  ini.FlushFile();
+  EXPECT_FALSE(ini.Modified());
+  ini.RemoveKey("A", "missing");
+  EXPECT_FALSE(ini.Modified());
+  ini.RemoveKey("A", "x");
+  EXPECT_TRUE(ini.Modified());
+  ini.LoadFromDisk();
+  EXPECT_FALSE(ini.Modified());
+  ini.RemoveSection("A");
+  EXPECT_TRUE(ini.Modified());
+}
+
+}  // namespace
+}  // namespace engine

@@ -28,7 +28,7 @@ struct Tables {
   // write the cache or the settings at once.
   std::mutex emendation_mutex;
   std::string module_dir;
-  TMemIniFile2* settings = nullptr;
+  TCustomIniFile2* settings = nullptr;
   bool user_fix_enabled = false;
 };
 
@@ -81,7 +81,7 @@ void LoadSet(const FixSetNames& names, std::shared_ptr<const PhraseTable> Tables
 
 }  // namespace
 
-void SetEmendationContext(std::string module_dir, TMemIniFile2* settings, bool user_fix_enabled) {
+void SetEmendationContext(std::string module_dir, TCustomIniFile2* settings, bool user_fix_enabled) {
   Tables& t = State();
   std::lock_guard lock(t.emendation_mutex);
   t.module_dir = std::move(module_dir);

@@ -14,7 +14,7 @@
 
 namespace engine {
 
-class TMemIniFile2;
+class TCustomIniFile2;
 
 // Builds the maps (once) and loads both phrase sets unless they are loaded. A failure to load a
 // phrase set leaves them unloaded, so the next call tries again; the maps are not rebuilt.
@@ -37,7 +37,7 @@ std::shared_ptr<const PhraseTable> GBFixTable();
 // when UserFix changes, and with ("", nullptr, false) before the settings object goes away.
 // Until then, or while user_fix_enabled is false, the loads take the built-in sets. A load
 // that merges reads and writes `settings`: keep other threads off it meanwhile.
-void SetEmendationContext(std::string module_dir, TMemIniFile2* settings, bool user_fix_enabled);
+void SetEmendationContext(std::string module_dir, TCustomIniFile2* settings, bool user_fix_enabled);
 
 // Load one set afresh and swap it in: merged with the user's file when the context allows and
 // that file exists, else the built-in set. Messages for damaged or unwritable files are shown
