@@ -81,7 +81,8 @@ void LoadSet(const FixSetNames& names, std::shared_ptr<const PhraseTable> Tables
 
 }  // namespace
 
-void SetEmendationContext(std::string module_dir, TCustomIniFile2* settings, bool user_fix_enabled) {
+void SetEmendationContext(std::string module_dir, TCustomIniFile2* settings,
+                          bool user_fix_enabled) {
   Tables& t = State();
   std::lock_guard lock(t.emendation_mutex);
   t.module_dir = std::move(module_dir);

@@ -3,7 +3,7 @@
 //
 // Names are UTF-8 bytes, passed to the system unchanged; folders are separated by "/".
 // Every call that returns BOOL gives TRUE on success, or FALSE with the thread's last error set
-// (GetLastError) to one of the codes below. Calls are safe from any thread; they take no lock,
+// (GetLastError) to one of the codes of types.h. Calls are safe from any thread; they take no lock,
 // so two writers of one file race as on Windows (the last rename wins, neither file is torn).
 #pragma once
 
@@ -12,15 +12,6 @@
 #include <string_view>
 
 #include "platform/win32/types.h"
-
-// Last-error codes of the file calls (the Windows values).
-inline constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
-inline constexpr DWORD ERROR_PATH_NOT_FOUND = 3;
-inline constexpr DWORD ERROR_ACCESS_DENIED = 5;
-inline constexpr DWORD ERROR_WRITE_FAULT = 29;
-inline constexpr DWORD ERROR_READ_FAULT = 30;
-inline constexpr DWORD ERROR_DISK_FULL = 112;
-inline constexpr DWORD ERROR_FILENAME_EXCED_RANGE = 206;
 
 namespace platform {
 

@@ -1,0 +1,122 @@
+#include "browser/startup.h"
+
+#include <functional>
+#include <vector>
+
+#include "browser/ids.h"
+#include "browser/settings_loading.h"
+#include "browser/shared_state.h"
+#include "engine/tables.h"
+#include "platform/win32/code_pages.h"
+#include "platform/win32/message_box.h"
+#include "platform/win32/modules.h"
+
+namespace browser {
+namespace {
+
+struct Step {
+  const char* name;
+  std::function<void()> start;
+  std::function<void()> stop;
+};
+
+engine::WideString WidePath(const std::string& utf8) {
+  engine::WideString wide(utf8.size(), u'\0');
+  const int n = utf8.empty()
+                    ? 0
+                    : MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                          wide.data(), static_cast<int>(wide.size()));
+  wide.resize(static_cast<std::size_t>(n > 0 ? n : 0));
+  return wide;
+}
+
+// The modules' steps in the order they start; they stop in the reverse order.
+std::vector<Step> Steps(const std::string& module_dir) {
+  SharedState& state = SharedState::Get();
+  return {
+      {"helper",
+       [&state] {
+         const unsigned char host = CheckExplorerHost();
+         state.Update([host](Settings& s) { s.host_is_explorer = host; });
+         state.Server().AddClass(
+             {kHelperClsid, "Kestrova_Helper", "Kestrova_Helper", nullptr, nullptr});
+       },
+       [&state] { state.Update([](Settings& s) { s.auto_zoom_list.clear(); }); }},
+      // The toolbar draws unthemed: there is no visual-styles library to bind.
+      {"toolbar", [] {}, [] {}},
+      {"band",
+       [&state, module_dir] {
+         state.Update([&module_dir](Settings& s) { s.module_dir = module_dir; });
+         state.OpenSettingsIni(
+             std::make_unique<engine::TMemIniFile2>(WidePath(module_dir + "Kestrova.ini")));
+         Settings loaded = state.Snapshot();
+         LoadAllSettings(*state.SettingsIni(), loaded);
+         state.Update([&loaded](Settings& s) { s = loaded; });
+         engine::SetEmendationContext(module_dir, state.SettingsIni(), loaded.user_fix_enabled);
+         state.Server().AddClass({kDeskBandClsid, "", loaded.band_caption, nullptr, nullptr});
+       },
+       [&state] {
+         engine::SetEmendationContext("", nullptr, false);
+         state.CloseSettingsIni();
+         state.Update([](Settings& s) { s.band_caption.clear(); });
+       }},
+      {"automation object",
+       [&state] {
+         state.Server().AddClass({kConFaceClsid, "ConFace", "ConFace", nullptr, nullptr});
+       },
+       [] {}},
+  };
+}
+
+}  // namespace
+
+unsigned char CheckExplorerHost() {
+  char path[261] = {};
+  GetModuleFileNameA(nullptr, path, 260);
+  std::string name(path);
+  const std::size_t cut = name.find_last_of("\\/:");
+  if (cut != std::string::npos) name = name.substr(cut + 1);
+  for (char& c : name)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return name == "explorer.exe" ? 2 : 0;
+}
+
+bool StartLibrary(const std::string& module_dir) {
+  SharedState& state = SharedState::Get();
+  const std::vector<Step> steps = Steps(module_dir);
+  std::size_t started = 0;
+  try {
+    for (; started < steps.size(); ++started) steps[started].start();
+    return true;
+  } catch (const std::exception& e) {
+    const std::string text =
+        std::string("Kestrova cannot start (") + steps[started].name + "): " + e.what();
+    // The failing step may have done part of its work: it is undone with the others.
+    for (std::size_t i = started + 1; i-- > 0;) {
+      try {
+        steps[i].stop();
+      } catch (...) {
+      }
+    }
+    state.Server().RemoveClasses();
+    state.Clear();
+    MessageBoxA(nullptr, text.c_str(), "Kestrova", MB_OK | MB_ICONERROR);
+    return false;
+  }
+}
+
+void StopLibrary() {
+  SharedState& state = SharedState::Get();
+  const std::vector<Step> steps = Steps("");
+  for (std::size_t i = steps.size(); i-- > 0;) {
+    try {
+      steps[i].stop();
+    } catch (...) {
+      // An unload step that fails does not keep the others from running.
+    }
+  }
+  state.Server().RemoveClasses();
+  state.Clear();
+}
+
+}  // namespace browser

@@ -1,0 +1,71 @@
+#include "host/command_line.h"
+
+#include <string_view>
+
+namespace host {
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine line;
+  std::size_t i = 0;
+  for (; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (arg == "--") {
+      ++i;
+      break;
+    }
+    if (arg == "-h" || arg == "--help") {
+      line.help = true;
+    } else if (arg == "--machine") {
+      if (i + 1 == args.size()) throw UsageError("--machine needs a folder");
+      line.machine_folder = args[++i];
+      if (line.machine_folder.empty()) throw UsageError("--machine needs a folder, not \"\"");
+    } else if (arg.starts_with("--machine=")) {
+      line.machine_folder = arg.substr(std::string_view("--machine=").size());
+      if (line.machine_folder.empty()) throw UsageError("--machine needs a folder, not \"\"");
+    } else if (arg.size() > 1 && arg.front() == '-') {
+      throw UsageError("unknown option " + std::string(arg));
+    } else {
+      break;
+    }
+  }
+  line.words.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+  if (line.words.empty() && !line.help) throw UsageError("no command given");
+  return line;
+}
+
+std::string DefaultMachineFolder(const char* xdg_state_home, const char* home) {
+  if (xdg_state_home && xdg_state_home[0] == '/')
+    return std::string(xdg_state_home) + "/kestrova/machine";
+  if (home && home[0] != '\0') return std::string(home) + "/.local/state/kestrova/machine";
+  return {};
+}
+
+void ExpectArgumentCount(std::span<const std::string> args, std::size_t least, std::size_t most,
+                         const std::string& what) {
+  if (args.size() < least) throw UsageError(what + ": missing argument");
+  if (args.size() > most) throw UsageError(what + ": unexpected argument " + args[most]);
+}
+
+const char* UsageText() {
+  return R"(usage: kestrova-browser [--machine DIR] COMMAND ...
+
+commands:
+  regsvr LIB              load LIB and call its DllRegisterServer
+  regsvr -u LIB           load LIB and call its DllUnregisterServer
+  load LIB                load LIB as the browser does (DllMain attach), then unload it
+  clipboard get           print the clipboard's text as UTF-8
+  clipboard set TEXT      put TEXT (UTF-8) on the clipboard as Unicode text
+  clipboard set-ansi HEX  put the bytes HEX (e.g. C4E3BAC3) on the clipboard as ANSI text
+  machine show            print every machine setting as key=value
+  machine set KEY VALUE   set one machine setting and save it
+
+options:
+  --machine DIR           the machine folder, created when missing (default:
+                          $XDG_STATE_HOME/kestrova/machine, else $HOME/.local/state/kestrova/machine)
+  -h, --help              print this text
+
+exit status: 0 done, 1 failed, 2 usage error
+)";
+}
+
+}  // namespace host

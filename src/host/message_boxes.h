@@ -1,0 +1,28 @@
+// The host's answer to the product's message boxes: each box is printed to the console's output
+// as "[message box] CAPTION: TEXT" (UTF-8) and answered with its first button, as a person who
+// always takes the default would.
+#pragma once
+
+#include <ostream>
+
+#include "platform/win32/message_box.h"
+
+namespace host {
+
+// The button that comes first in a box of this type (MB_YESNO: IDYES, MB_RETRYCANCEL: IDRETRY).
+int FirstButton(UINT type);
+
+// Installs the printing handler for its lifetime and puts the previous handler back after,
+// so that the handler never outlives the stream it writes to.
+class ConsoleMessageBoxes {
+ public:
+  explicit ConsoleMessageBoxes(std::ostream& out);
+  ~ConsoleMessageBoxes();
+  ConsoleMessageBoxes(const ConsoleMessageBoxes&) = delete;
+  ConsoleMessageBoxes& operator=(const ConsoleMessageBoxes&) = delete;
+
+ private:
+  platform::MessageBoxHandler previous_;
+};
+
+}  // namespace host

@@ -1,0 +1,99 @@
+#include "host/test_support.h"
+
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+
+#include "host/run_command.h"
+#include "platform/machine.h"
+#include "platform/win32/files.h"
+
+namespace host::testing {
+namespace {
+
+// One word for the shell: single quotes, with each quote inside closed, escaped and reopened.
+std::string Quote(const std::string& word) {
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+}  // namespace
+
+TempFolder::TempFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "kestrova-host-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder like " + pattern);
+  path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+Outcome RunBrowser(const std::vector<std::string>& args, const std::string& environment) {
+  // The outputs go to files of their own, so a full pipe never stalls the program.
+  const TempFolder outputs;
+  std::string command = environment.empty() ? "" : environment + " ";
+  command += Quote(kBrowserPath);
+  for (const std::string& arg : args) command += " " + Quote(arg);
+  command += " >" + Quote(outputs.Path("out")) + " 2>" + Quote(outputs.Path("err"));
+
+  Outcome outcome;
+  const int status = std::system(command.c_str());
+  if (status != -1 && WIFEXITED(status)) outcome.exit_code = WEXITSTATUS(status);
+  platform::ReadWholeFile(outputs.Path("out"), outcome.out);
+  platform::ReadWholeFile(outputs.Path("err"), outcome.err);
+  return outcome;
+}
+
+Outcome RunInProcess(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  Outcome outcome;
+  outcome.exit_code = RunCommand(args, out, err);
+  outcome.out = out.str();
+  outcome.err = err.str();
+  return outcome;
+}
+
+void MachineTest::TearDown() {
+  platform::ResetMachine();
+}
+
+std::vector<std::string> MachineTest::On(const std::vector<std::string>& words) const {
+  std::vector<std::string> args = {"--machine", machine()};
+  args.insert(args.end(), words.begin(), words.end());
+  return args;
+}
+
+void MachineTest::Reattach() const {
+  std::string error;
+  ASSERT_TRUE(platform::OpenMachineFolder(machine(), error)) << error;
+}
+
+std::optional<std::string> ReadRegistryString(HKEY root, const std::string& key,
+                                              const std::string& value) {
+  HKEY opened = nullptr;
+  if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return std::nullopt;
+  char data[4096];
+  DWORD size = sizeof data;
+  DWORD type = 0;
+  const LONG status =
+      RegQueryValueExA(opened, value.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
+  RegCloseKey(opened);
+  if (status != ERROR_SUCCESS || type != REG_SZ || size == 0) return std::nullopt;
+  return std::string(data, size - 1);  // without the NUL
+}
+
+bool RegistryKeyExists(HKEY root, const std::string& key) {
+  HKEY opened = nullptr;
+  if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
+  RegCloseKey(opened);
+  return true;
+}
+
+}  // namespace host::testing

@@ -1,0 +1,69 @@
+// What the host's tests share: a fresh machine folder per test, and ways to run a command in
+// the real kestrova-browser program or in this process.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/win32/registry.h"
+
+namespace host::testing {
+
+// The paths that CMake passes in.
+inline constexpr const char* kBrowserPath = KESTROVA_BROWSER_PATH;
+inline constexpr const char* kTestLibraryPath = KESTROVA_HOST_TEST_LIBRARY;
+inline constexpr const char* kBareLibraryPath = KESTROVA_HOST_BARE_LIBRARY;
+
+// A new, empty temporary folder, removed with everything in it at the end.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string Path(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+struct Outcome {
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs kestrova-browser with `args` in a process of its own; `environment` is a prefix of
+// NAME=value words for the shell ("KESTROVA_X=1").
+Outcome RunBrowser(const std::vector<std::string>& args, const std::string& environment = "");
+
+// The same through RunCommand in this process.
+Outcome RunInProcess(const std::vector<std::string>& args);
+
+// A fresh machine folder for each test; the test process attaches to it to read back what a
+// command left there, and is put back to the in-memory defaults after.
+class MachineTest : public ::testing::Test {
+ protected:
+  void TearDown() override;
+
+  const std::string& machine() const { return folder_.path(); }
+  // "--machine DIR" and then `words`.
+  std::vector<std::string> On(const std::vector<std::string>& words) const;
+  // Reads the folder again, as a new process would.
+  void Reattach() const;
+
+ private:
+  TempFolder folder_;
+};
+
+// A REG_SZ value; nullopt when the key or the value is missing.
+std::optional<std::string> ReadRegistryString(HKEY root, const std::string& key,
+                                              const std::string& value);
+bool RegistryKeyExists(HKEY root, const std::string& key);
+
+}  // namespace host::testing
