@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -265,16 +266,26 @@ std::string ChangedShare(const std::u16string& text, engine::TConvDirection dire
 
 // ---- Table size ----
 
+// The process's resident set in KiB, from the kernel's status file.
+long ResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
 std::string TableSizes() {
   const std::size_t maps = sizeof(engine::CharMaps);
   const auto b5 = engine::B5FixTable();
   const auto gb = engine::GBFixTable();
   const std::size_t b5_bytes = b5 ? b5->MemoryBytes() : 0;
   const std::size_t gb_bytes = gb ? gb->MemoryBytes() : 0;
-  return std::to_string(maps + b5_bytes + gb_bytes) + " bytes (maps " + std::to_string(maps) +
+  const std::size_t units = engine::ScriptUnitsFor(engine::cdToTraditional).MemoryBytes() +
+                            engine::ScriptUnitsFor(engine::cdToSimplified).MemoryBytes();
+  return std::to_string(maps + b5_bytes + gb_bytes + units) + " bytes (maps " + std::to_string(maps) +
          ", Big5 phrases " + std::to_string(b5 ? b5->keys.size() : 0) + " keys " +
          std::to_string(b5_bytes) + ", GB phrases " + std::to_string(gb ? gb->keys.size() : 0) +
-         " keys " + std::to_string(gb_bytes) + ")";
+         " keys " + std::to_string(gb_bytes) + ", unit tables " + std::to_string(units) + ")";
 }
 
 // ---- Benchmarks ----
@@ -326,13 +337,18 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
   // Loading the tables is start-up work, not part of any conversion measured below.
+  const long before = ResidentKiB();
   engine::EnsureTables();
+  (void)engine::ScriptUnitsFor(engine::cdToTraditional);
+  (void)engine::ScriptUnitsFor(engine::cdToSimplified);
+  const long tables_resident = ResidentKiB() - before;
   g_to_traditional = LoadCorpus("zh_CN", kBuiltinSimplified);
   g_to_simplified = LoadCorpus("zh_TW", kBuiltinTraditional);
   g_nodes_to_traditional = Nodes(g_to_traditional.text);
   g_nodes_to_simplified = Nodes(g_to_simplified.text);
 
   benchmark::AddCustomContext("tables", TableSizes());
+  benchmark::AddCustomContext("tables resident", std::to_string(tables_resident) + " KiB");
   benchmark::AddCustomContext("corpus to Traditional",
                               g_to_traditional.origin + ", " +
                                   ChangedShare(g_to_traditional.text, engine::cdToTraditional));

@@ -235,18 +235,18 @@ PhraseTable MergeFixLines(std::vector<AnsiString> lines) {
 }
 
 void BuildFixIndex(PhraseTable& table) {
-  table.index.fill({});
+  table.index.Clear();
   std::int32_t previous = -1;
   const auto n = static_cast<std::int32_t>(table.keys.size());
   for (std::int32_t line = 0; line < n; ++line) {
     const std::string_view key = table.keys[static_cast<std::size_t>(line)];
     const std::int32_t index = key.empty() ? -1 : CharIndex(key);
     if (index == previous) continue;
-    if (previous >= 0) table.index[static_cast<std::size_t>(previous)].Last = line - 1;
-    if (index >= 0) table.index[static_cast<std::size_t>(index)] = {line, line};
+    if (previous >= 0) table.index.SetLast(static_cast<std::size_t>(previous), line - 1);
+    if (index >= 0) table.index.Set(static_cast<std::size_t>(index), {line, line});
     previous = index;
   }
-  if (previous >= 0) table.index[static_cast<std::size_t>(previous)].Last = n - 1;
+  if (previous >= 0) table.index.SetLast(static_cast<std::size_t>(previous), n - 1);
 }
 
 AnsiString FixIndexFileBytes(const PhraseTable& table, char format_byte) {
@@ -254,7 +254,7 @@ AnsiString FixIndexFileBytes(const PhraseTable& table, char format_byte) {
   const AnsiString values = AsLines(table.values);
   AnsiString records;
   for (std::size_t i = 0; i < kFixIndexSize; ++i) {
-    const TFixIndexEntry& e = table.index[i];
+    const TFixIndexEntry e = table.index[i];
     if (e.First == -1) continue;
     for (std::int32_t v : {static_cast<std::int32_t>(i), e.First, e.Last})
       for (int b = 0; b < 4; ++b)

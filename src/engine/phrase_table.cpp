@@ -79,14 +79,11 @@ std::size_t PhraseTable::FollowBit(std::size_t slot, int next) {
 }
 
 void PhraseTable::Seal() {
-  sealed_ = true;
-  starts_.reset();
   ordered_.reset();
   follows_.reset();
   for (std::size_t i = 0; i < kFixIndexSize; ++i) {
     const TFixIndexEntry entry = index[i];
     if (entry.First < 0) continue;
-    starts_[i] = true;
     bool ordered = true;
     for (std::int32_t k = entry.First; ordered && k <= entry.Last; ++k) {
       const std::string_view key = keys[static_cast<std::size_t>(k)];
@@ -132,7 +129,7 @@ void ApplyIndexRecords(PhraseTable& table, std::string_view records) {
     // A record that would lead the replacement outside the key list is dropped.
     if (index < 0 || index >= static_cast<std::int32_t>(kFixIndexSize)) continue;
     if (first < 0 || last < first || last >= keys) continue;
-    table.index[static_cast<std::size_t>(index)] = {first, last};
+    table.index.Set(static_cast<std::size_t>(index), {first, last});
   }
 }
 
@@ -175,7 +172,7 @@ AnsiString ReplacePhrases(std::string_view input, const PhraseTable& table) {
       width = 1;
     }
     if (index >= 0 && index < static_cast<std::int32_t>(kFixIndexSize) &&
-        table.Starts(static_cast<std::size_t>(index))) {
+        table.index.Has(static_cast<std::size_t>(index))) {
       const auto slot = static_cast<std::size_t>(index);
       const TFixIndexEntry entry = table.index[slot];
       if (entry.First >= 0) {

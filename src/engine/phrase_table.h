@@ -7,29 +7,18 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/fix_index.h"
 #include "engine/string_list.h"
 #include "engine/types.h"
 
 namespace engine {
-
-// Double-byte characters take code - 0x8140; single bytes take byte + 32,191.
-inline constexpr std::size_t kFixIndexSize = 32320;
-inline constexpr std::int32_t kSingleByteIndexBase = 32191;
-
-// The lines of the key list, inclusive, whose keys start with one character; First -1: none.
-struct TFixIndexEntry {
-  std::int32_t First = -1;
-  std::int32_t Last = -1;
-};
 
 // Keys in descending byte order, so that a longer phrase is tried before its beginning; of equal
 // keys the first wins. Immutable once built and sealed: a reload builds a new set.
 struct PhraseTable {
   StringList keys;
   StringList values;
-  std::array<TFixIndexEntry, kFixIndexSize> index;
-
-  PhraseTable() { index.fill({}); }
+  FixIndex index;
 
   // Records which key ranges are in order, so that replacement can search them instead of trying
   // every key; call once the table is complete. Without it every range is tried key by key.
@@ -37,22 +26,18 @@ struct PhraseTable {
   // The range of `index` is sealed as holding only keys that start with its character, in
   // descending order.
   bool Ordered(std::size_t i) const { return ordered_[i]; }
-  // Some key starts with the character of `index` (the index entry says it too, but this small
-  // bit set stays in the fastest cache).
-  bool Starts(std::size_t i) const { return !sealed_ || starts_[i]; }
   // False when no key of the ordered range of `index` goes on with byte `next` after its first
   // character (true may be by chance: bits are shared).
   bool MayFollow(std::size_t i, int next) const { return follows_[FollowBit(i, next)]; }
 
   // Bytes held, for the memory figures.
   std::size_t MemoryBytes() const {
-    return sizeof(*this) + keys.MemoryBytes() + values.MemoryBytes();
+    return sizeof(*this) - sizeof(index) + index.MemoryBytes() + keys.MemoryBytes() +
+           values.MemoryBytes();
   }
 
  private:
   static std::size_t FollowBit(std::size_t i, int next);
-  bool sealed_ = false;
-  std::bitset<kFixIndexSize> starts_;
   std::bitset<kFixIndexSize> ordered_;
   std::bitset<0x10000> follows_;
 };
