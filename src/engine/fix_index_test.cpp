@@ -25,7 +25,9 @@ TEST(FixIndexTest, AgreesWithAPlainArray) {
   for (std::size_t i = 0; i < kFixIndexSize; ++i) {
     ASSERT_EQ(index.Has(i), plain[i].First >= 0) << i;
     ASSERT_EQ(index[i].First, plain[i].First) << i;
-    if (plain[i].First >= 0) ASSERT_EQ(index[i].Last, plain[i].Last) << i;
+    if (plain[i].First >= 0) {
+      ASSERT_EQ(index[i].Last, plain[i].Last) << i;
+    }
   }
   index.Clear();
   EXPECT_FALSE(index.Has(kFixIndexSize - 1));
