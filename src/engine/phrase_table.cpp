@@ -38,16 +38,18 @@ std::int32_t FindInOrderedRange(const PhraseTable& table, std::size_t slot, TFix
                                 const unsigned char* in, std::size_t rest, std::size_t width) {
   const int next = rest > width ? in[width] : -2;
   // Binary search for the first key whose byte after the first character is not above `next`;
-  // mostly no key goes on with that byte at all, which one bit tells.
-  std::int32_t lo = next >= 0 && !table.MayFollow(slot, next) ? entry.Last + 1 : entry.First;
-  std::int32_t hi = entry.Last + 1;
-  while (lo < hi) {
-    const std::int32_t mid = lo + (hi - lo) / 2;
-    if (ByteAfterFirst(table.keys[static_cast<std::size_t>(mid)], width) > next)
-      lo = mid + 1;
-    else
-      hi = mid;
-  }
+  // mostly no key goes on with the input's next two bytes at all, which two bits tell.
+  const bool may = next >= 0 && ((rest > width + 1 && table.MayFollow(slot, next, in[width + 1])) ||
+                                 table.MayFollow(slot, next, -1));
+  std::int32_t lo = may ? entry.First : entry.Last + 1;
+  // A lower bound without branches on the keys' bytes, which would go wrong half of the time:
+  // the first key in [lo, n) stays within [lo, lo + n] at every step.
+  auto after_first = [&](std::int32_t k) {
+    return ByteAfterFirst(table.keys[static_cast<std::size_t>(k)], width);
+  };
+  std::int32_t n = entry.Last + 1 - lo;
+  for (; n > 1; n -= n / 2) lo = after_first(lo + n / 2 - 1) > next ? lo + n / 2 : lo;
+  if (n > 0) lo += after_first(lo) > next ? 1 : 0;
   for (std::int32_t k = lo; k <= entry.Last; ++k) {
     const std::string_view key = table.keys[static_cast<std::size_t>(k)];
     if (ByteAfterFirst(key, width) != next) break;
@@ -74,12 +76,17 @@ std::int32_t FindInRange(const PhraseTable& table, TFixIndexEntry entry, const u
 
 }  // namespace
 
-std::size_t PhraseTable::FollowBit(std::size_t slot, int next) {
-  return (static_cast<std::uint32_t>(slot << 8 | static_cast<unsigned>(next)) * 2654435761u) >> 16;
+std::size_t PhraseTable::FollowBit(std::size_t slot, int next, int after) {
+  const auto key = static_cast<std::uint32_t>(slot << 17 | static_cast<unsigned>(next) << 9 |
+                                              static_cast<unsigned>(after + 1));
+  return (key * 2654435761u) >> (32 - kFollowBits);
 }
 
 void PhraseTable::Seal() {
+  sealed_ = true;
   ordered_.reset();
+  unordered_.reset();
+  lone_.reset();
   follows_.reset();
   for (std::size_t i = 0; i < kFixIndexSize; ++i) {
     const TFixIndexEntry entry = index[i];
@@ -91,10 +98,15 @@ void PhraseTable::Seal() {
                 (k == entry.First || NotBelow(keys[static_cast<std::size_t>(k - 1)], key));
     }
     ordered_[i] = ordered;
+    unordered_[i] = !ordered;
     for (std::int32_t k = entry.First; ordered && k <= entry.Last; ++k) {
       const std::string_view key = keys[static_cast<std::size_t>(k)];
       const std::size_t width = static_cast<unsigned char>(key[0]) >= 0x81 ? 2 : 1;
-      if (key.size() > width) follows_[FollowBit(i, static_cast<unsigned char>(key[width]))] = true;
+      if (key.size() == width) lone_[i] = true;
+      if (key.size() > width) {
+        const int after = key.size() > width + 1 ? static_cast<unsigned char>(key[width + 1]) : -1;
+        follows_[FollowBit(i, static_cast<unsigned char>(key[width]), after)] = true;
+      }
     }
   }
 }
@@ -172,7 +184,7 @@ AnsiString ReplacePhrases(std::string_view input, const PhraseTable& table) {
       width = 1;
     }
     if (index >= 0 && index < static_cast<std::int32_t>(kFixIndexSize) &&
-        table.index.Has(static_cast<std::size_t>(index))) {
+        table.MayStartAt(static_cast<std::size_t>(index), in + i, n - i, width)) {
       const auto slot = static_cast<std::size_t>(index);
       const TFixIndexEntry entry = table.index[slot];
       if (entry.First >= 0) {

@@ -26,9 +26,28 @@ struct PhraseTable {
   // The range of `index` is sealed as holding only keys that start with its character, in
   // descending order.
   bool Ordered(std::size_t i) const { return ordered_[i]; }
-  // False when no key of the ordered range of `index` goes on with byte `next` after its first
-  // character (true may be by chance: bits are shared).
-  bool MayFollow(std::size_t i, int next) const { return follows_[FollowBit(i, next)]; }
+  // False when no key of the ordered range of `index` goes on with bytes `next`, `after` after
+  // its first character (`after` -1: the key ends after `next`); true may be by chance, as bits
+  // are shared.
+  bool MayFollow(std::size_t i, int next, int after) const {
+    return follows_[FollowBit(i, next, after)];
+  }
+
+  // False only when no key can start at `in` (which starts with a character of index `i` and
+  // `width` bytes, `rest` bytes in all); true also by chance, as follow bits are shared. Mostly
+  // false, and worked out without branches, so that the text's characters with phrases and
+  // without them, which alternate at random, cost no mispredicted jump.
+  bool MayStartAt(std::size_t i, const unsigned char* in, std::size_t rest,
+                  std::size_t width) const {
+    if (!sealed_) return index.Has(i);
+    bool may = unordered_[i] | lone_[i];
+    if (rest > width) {
+      const int next = in[width];
+      may |= follows_[FollowBit(i, next, -1)];
+      if (rest > width + 1) may |= follows_[FollowBit(i, next, in[width + 1])];
+    }
+    return may;
+  }
 
   // Bytes held, for the memory figures.
   std::size_t MemoryBytes() const {
@@ -37,9 +56,13 @@ struct PhraseTable {
   }
 
  private:
-  static std::size_t FollowBit(std::size_t i, int next);
+  static constexpr int kFollowBits = 17;
+  static std::size_t FollowBit(std::size_t i, int next, int after);
+  bool sealed_ = false;
   std::bitset<kFixIndexSize> ordered_;
-  std::bitset<0x10000> follows_;
+  std::bitset<kFixIndexSize> unordered_;  // a range with keys, not ordered: tried key by key
+  std::bitset<kFixIndexSize> lone_;       // an ordered range with a key of its character alone
+  std::bitset<std::size_t{1} << kFollowBits> follows_;
 };
 
 // The index of the character that starts at `bytes`, or -1 when it has none.
