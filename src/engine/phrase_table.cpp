@@ -84,10 +84,10 @@ std::size_t PhraseTable::FollowBit(std::size_t slot, int next, int after) {
 
 void PhraseTable::Seal() {
   sealed_ = true;
-  ordered_.reset();
-  unordered_.reset();
-  lone_.reset();
-  follows_.reset();
+  ordered_.Reset();
+  unordered_.Reset();
+  lone_.Reset();
+  follows_.Reset();
   for (std::size_t i = 0; i < kFixIndexSize; ++i) {
     const TFixIndexEntry entry = index[i];
     if (entry.First < 0) continue;
@@ -97,15 +97,17 @@ void PhraseTable::Seal() {
       ordered = !key.empty() && CharIndex(key) == static_cast<std::int32_t>(i) &&
                 (k == entry.First || NotBelow(keys[static_cast<std::size_t>(k - 1)], key));
     }
-    ordered_[i] = ordered;
-    unordered_[i] = !ordered;
+    if (ordered)
+      ordered_.Set(i);
+    else
+      unordered_.Set(i);
     for (std::int32_t k = entry.First; ordered && k <= entry.Last; ++k) {
       const std::string_view key = keys[static_cast<std::size_t>(k)];
       const std::size_t width = static_cast<unsigned char>(key[0]) >= 0x81 ? 2 : 1;
-      if (key.size() == width) lone_[i] = true;
+      if (key.size() == width) lone_.Set(i);
       if (key.size() > width) {
         const int after = key.size() > width + 1 ? static_cast<unsigned char>(key[width + 1]) : -1;
-        follows_[FollowBit(i, static_cast<unsigned char>(key[width]), after)] = true;
+        follows_.Set(FollowBit(i, static_cast<unsigned char>(key[width]), after));
       }
     }
   }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -12,6 +11,18 @@
 #include "engine/types.h"
 
 namespace engine {
+
+// A fixed set of bits, tested inline: the replacement loop asks several for every character.
+template <std::size_t kBits>
+class BitSet {
+ public:
+  bool operator[](std::size_t i) const { return words_[i / 64] >> (i % 64) & 1; }
+  void Set(std::size_t i) { words_[i / 64] |= std::uint64_t{1} << (i % 64); }
+  void Reset() { words_.fill(0); }
+
+ private:
+  std::array<std::uint64_t, (kBits + 63) / 64> words_{};
+};
 
 // Keys in descending byte order, so that a longer phrase is tried before its beginning; of equal
 // keys the first wins. Immutable once built and sealed: a reload builds a new set.
@@ -59,10 +70,10 @@ struct PhraseTable {
   static constexpr int kFollowBits = 17;
   static std::size_t FollowBit(std::size_t i, int next, int after);
   bool sealed_ = false;
-  std::bitset<kFixIndexSize> ordered_;
-  std::bitset<kFixIndexSize> unordered_;  // a range with keys, not ordered: tried key by key
-  std::bitset<kFixIndexSize> lone_;       // an ordered range with a key of its character alone
-  std::bitset<std::size_t{1} << kFollowBits> follows_;
+  BitSet<kFixIndexSize> ordered_;
+  BitSet<kFixIndexSize> unordered_;  // a range with keys, not ordered: tried key by key
+  BitSet<kFixIndexSize> lone_;       // an ordered range with a key of its character alone
+  BitSet<std::size_t{1} << kFollowBits> follows_;
 };
 
 // The index of the character that starts at `bytes`, or -1 when it has none.
