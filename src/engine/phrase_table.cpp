@@ -87,6 +87,7 @@ void PhraseTable::Seal() {
   ordered_.Reset();
   unordered_.Reset();
   lone_.Reset();
+  short_.Reset();
   follows_.Reset();
   for (std::size_t i = 0; i < kFixIndexSize; ++i) {
     const TFixIndexEntry entry = index[i];
@@ -107,6 +108,7 @@ void PhraseTable::Seal() {
       if (key.size() == width) lone_.Set(i);
       if (key.size() > width) {
         const int after = key.size() > width + 1 ? static_cast<unsigned char>(key[width + 1]) : -1;
+        if (after < 0) short_.Set(i);
         follows_.Set(FollowBit(i, static_cast<unsigned char>(key[width]), after));
       }
     }

@@ -54,7 +54,7 @@ struct PhraseTable {
     bool may = unordered_[i] | lone_[i];
     if (rest > width) {
       const int next = in[width];
-      may |= follows_[FollowBit(i, next, -1)];
+      may |= short_[i] && follows_[FollowBit(i, next, -1)];
       if (rest > width + 1) may |= follows_[FollowBit(i, next, in[width + 1])];
     }
     return may;
@@ -67,12 +67,13 @@ struct PhraseTable {
   }
 
  private:
-  static constexpr int kFollowBits = 17;
+  static constexpr int kFollowBits = 18;
   static std::size_t FollowBit(std::size_t i, int next, int after);
   bool sealed_ = false;
   BitSet<kFixIndexSize> ordered_;
   BitSet<kFixIndexSize> unordered_;  // a range with keys, not ordered: tried key by key
   BitSet<kFixIndexSize> lone_;       // an ordered range with a key of its character alone
+  BitSet<kFixIndexSize> short_;      // ... with a key of one byte after its first character
   BitSet<std::size_t{1} << kFollowBits> follows_;
 };
 
