@@ -13,7 +13,8 @@ TEST(FixIndexTest, AgreesWithAPlainArray) {
   std::vector<TFixIndexEntry> plain(kFixIndexSize);
   FixIndex index;
   for (int step = 0; step < 20000; ++step) {
-    const std::size_t i = random() % 2 ? random() % kFixIndexSize : random() % 200 * 64 + random() % 3;
+    const std::size_t i =
+        random() % 2 ? random() % kFixIndexSize : random() % 200 * 64 + random() % 3;
     const TFixIndexEntry entry = random() % 4 ? TFixIndexEntry{step, step + 5} : TFixIndexEntry{};
     plain[i] = entry.First >= 0 ? entry : TFixIndexEntry{};
     index.Set(i, entry);

@@ -58,6 +58,8 @@ commands:
   clipboard set-ansi HEX  put the bytes HEX (e.g. C4E3BAC3) on the clipboard as ANSI text
   machine show            print every machine setting as key=value
   machine set KEY VALUE   set one machine setting and save it
+  open PAGE [--save OUT]  open PAGE with its frames and print each document; with --save,
+                          write the page to OUT and its frames beside it
 
 options:
   --machine DIR           the machine folder, created when missing (default:

@@ -9,6 +9,7 @@
 #include "host/command_line.h"
 #include "host/machine_command.h"
 #include "host/message_boxes.h"
+#include "host/open_command.h"
 #include "host/registration_command.h"
 #include "platform/machine.h"
 
@@ -21,10 +22,9 @@ struct CommandEntry {
 };
 
 constexpr CommandEntry kCommands[] = {
-    {"regsvr", PrepareRegsvrCommand},
-    {"load", PrepareLoadCommand},
-    {"clipboard", PrepareClipboardCommand},
-    {"machine", PrepareMachineCommand},
+    {"regsvr", PrepareRegsvrCommand},       {"load", PrepareLoadCommand},
+    {"clipboard", PrepareClipboardCommand}, {"machine", PrepareMachineCommand},
+    {"open", PrepareOpenCommand},
 };
 
 PreparedCommand Prepare(const std::vector<std::string>& words) {

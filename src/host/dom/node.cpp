@@ -1,0 +1,126 @@
+#include "host/dom/node.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "host/dom/document.h"
+
+namespace host::dom {
+
+Node::Node(NodeType type) : type_(type) {}
+Node::~Node() = default;
+
+std::unique_ptr<Node> Node::CreateElement(std::string_view tag_name) {
+  std::unique_ptr<Node> node(new Node(NodeType::kElement));
+  node->tag_name_ = AsciiLower(tag_name);
+  return node;
+}
+
+std::unique_ptr<Node> Node::CreateText(std::u16string data) {
+  std::unique_ptr<Node> node(new Node(NodeType::kText));
+  node->data_ = std::move(data);
+  return node;
+}
+
+std::unique_ptr<Node> Node::CreateComment(std::u16string data) {
+  std::unique_ptr<Node> node(new Node(NodeType::kComment));
+  node->data_ = std::move(data);
+  return node;
+}
+
+Node* Node::next_sibling() const {
+  if (!parent_) return nullptr;
+  const auto& list = parent_->children_;
+  for (std::size_t i = 0; i + 1 < list.size(); ++i)
+    if (list[i].get() == this) return list[i + 1].get();
+  return nullptr;
+}
+
+Node* Node::previous_sibling() const {
+  if (!parent_) return nullptr;
+  const auto& list = parent_->children_;
+  for (std::size_t i = 1; i < list.size(); ++i)
+    if (list[i].get() == this) return list[i - 1].get();
+  return nullptr;
+}
+
+Document* Node::owner_document() {
+  Node* node = this;
+  while (node->parent_) node = node->parent_;
+  return node->type_ == NodeType::kDocument ? static_cast<Document*>(node) : nullptr;
+}
+
+Node* Node::InsertBefore(std::unique_ptr<Node> node, Node* reference) {
+  assert(node && !node->parent_ && node->type_ != NodeType::kDocument);
+  auto at = children_.end();
+  if (reference)
+    at = std::find_if(children_.begin(), children_.end(),
+                      [reference](const auto& c) { return c.get() == reference; });
+  node->parent_ = this;
+  return children_.insert(at, std::move(node))->get();
+}
+
+std::unique_ptr<Node> Node::RemoveChild(Node* child) {
+  const auto at = std::find_if(children_.begin(), children_.end(),
+                               [child](const auto& c) { return c.get() == child; });
+  if (at == children_.end()) return nullptr;
+  std::unique_ptr<Node> removed = std::move(*at);
+  children_.erase(at);
+  removed->parent_ = nullptr;
+  return removed;
+}
+
+std::size_t Node::CountNodes() const {
+  std::size_t count = 1;
+  for (const auto& c : children_) count += c->CountNodes();
+  return count;
+}
+
+const std::u16string* Node::GetAttribute(std::string_view name) const {
+  for (const Attribute& a : attributes_)
+    if (EqualsIgnoringAsciiCase(a.name, name)) return &a.value;
+  return nullptr;
+}
+
+void Node::SetAttribute(std::string_view name, std::u16string value) {
+  for (Attribute& a : attributes_) {
+    if (EqualsIgnoringAsciiCase(a.name, name)) {
+      a.value = std::move(value);
+      return;
+    }
+  }
+  attributes_.push_back({std::string(name), std::move(value)});
+}
+
+bool Node::RemoveAttribute(std::string_view name) {
+  const auto at = std::find_if(attributes_.begin(), attributes_.end(), [name](const Attribute& a) {
+    return EqualsIgnoringAsciiCase(a.name, name);
+  });
+  if (at == attributes_.end()) return false;
+  attributes_.erase(at);
+  return true;
+}
+
+void Node::set_content_document(std::unique_ptr<Document> document) {
+  content_document_ = std::move(document);
+}
+
+std::string AsciiLower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower;
+}
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace host::dom

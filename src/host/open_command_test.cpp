@@ -1,0 +1,91 @@
+#include "host/open_command.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "host/test_support.h"
+#include "platform/win32/files.h"
+
+namespace host {
+namespace {
+
+using testing::Outcome;
+using testing::RunBrowser;
+using testing::RunInProcess;
+
+const std::string kPages = std::string(KESTROVA_SOURCE_DIR) + "/tests/data/pages/";
+
+class OpenCommandTest : public testing::MachineTest {
+ protected:
+  testing::TempFolder out_;
+};
+
+TEST_F(OpenCommandTest, ReportsEachDocumentAndSavesThemAll) {
+  const std::string top = kPages + "frames/top.html";
+  const std::string saved = out_.Path("copy/top.html");
+  const Outcome outcome = RunBrowser(On({"open", top, "--save", saved}));
+  EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+  EXPECT_EQ(outcome.out,
+            top + " charset=gb2312 nodes=18\n" +                       //
+                kPages + "frames/left.html charset=big5 nodes=17\n" +  //
+                kPages + "frames/inner/deep.html charset=gb2312 nodes=9\n" + kPages +
+                "frames/inner/right.html charset=utf-8 nodes=12\n" + kPages +
+                "frames/left.html charset=big5 nodes=17\n" +  //
+                kPages + "frames/inner/deep.html charset=gb2312 nodes=9\n");
+  // The frames that were passed over are named, but are no failure.
+  EXPECT_NE(outcome.err.find("frame http://example.com/remote.html not loaded: not a local file"),
+            std::string::npos);
+  EXPECT_NE(outcome.err.find("frame ../outside.html not loaded: outside the page's folder"),
+            std::string::npos);
+
+  for (const char* file :
+       {"copy/top.html", "copy/left.html", "copy/inner/right.html", "copy/inner/deep.html"})
+    EXPECT_TRUE(platform::FileExists(out_.Path(file))) << file;
+  // The saved copy loads the same way.
+  const Outcome again = RunInProcess(On({"open", saved}));
+  EXPECT_EQ(again.exit_code, 0) << again.err;
+  EXPECT_EQ(again.out.substr(0, again.out.find('\n')), saved + " charset=gb2312 nodes=18");
+  EXPECT_EQ(std::count(again.out.begin(), again.out.end(), '\n'), 6);
+}
+
+TEST_F(OpenCommandTest, FallsBackToTheMachinesCodePage) {
+  ASSERT_EQ(RunInProcess(On({"machine", "set", "system-code-page", "950"})).exit_code, 0);
+  const Outcome outcome = RunInProcess(On({"open", kPages + "no-charset.html"}));
+  EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find(" charset=big5 "), std::string::npos) << outcome.out;
+}
+
+TEST_F(OpenCommandTest, SaysWhatWentWrong) {
+  const Outcome missing = RunInProcess(On({"open", out_.Path("none.html")}));
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_EQ(missing.err, "cannot open " + out_.Path("none.html") + ": no such file\n");
+  EXPECT_EQ(missing.out, "");
+
+  // A file where the output's folder should be.
+  ASSERT_TRUE(platform::WriteFileAtomic(out_.Path("block"), "x"));
+  const Outcome blocked =
+      RunInProcess(On({"open", kPages + "gbk.html", "--save", out_.Path("block/p.html")}));
+  EXPECT_EQ(blocked.exit_code, 1);
+  EXPECT_EQ(blocked.err.rfind("cannot save " + kPages + "gbk.html: cannot create the folder", 0),
+            0u)
+      << blocked.err;
+}
+
+TEST_F(OpenCommandTest, ChecksItsArguments) {
+  const std::vector<std::vector<std::string>> wrong = {
+      {"open"},
+      {"open", "a.html", "b.html"},
+      {"open", "a.html", "--save"},
+      {"open", "--save", "out.html"},
+      {"open", "a.html", "--save", "x", "--save", "y"},
+  };
+  for (const auto& words : wrong) {
+    const Outcome outcome = RunInProcess(On(words));
+    EXPECT_EQ(outcome.exit_code, 2) << words.size();
+    EXPECT_EQ(outcome.err.rfind("open: ", 0), 0u) << outcome.err;
+  }
+}
+
+}  // namespace
+}  // namespace host
