@@ -16,7 +16,11 @@ namespace engine {
 template <std::size_t kBits>
 class BitSet {
  public:
-  bool operator[](std::size_t i) const { return words_[i / 64] >> (i % 64) & 1; }
+  bool operator[](std::size_t i) const { return Bit(i) != 0; }
+  // 0 or 1, to be combined with | where a branch is not wanted.
+  unsigned Bit(std::size_t i) const {
+    return static_cast<unsigned>(words_[i / 64] >> (i % 64) & 1);
+  }
   void Set(std::size_t i) { words_[i / 64] |= std::uint64_t{1} << (i % 64); }
   void Reset() { words_.fill(0); }
 
@@ -51,13 +55,13 @@ struct PhraseTable {
   bool MayStartAt(std::size_t i, const unsigned char* in, std::size_t rest,
                   std::size_t width) const {
     if (!sealed_) return index.Has(i);
-    bool may = unordered_[i] | lone_[i];
+    unsigned may = unordered_.Bit(i) | lone_.Bit(i);
     if (rest > width) {
       const int next = in[width];
-      may |= short_[i] && follows_[FollowBit(i, next, -1)];
-      if (rest > width + 1) may |= follows_[FollowBit(i, next, in[width + 1])];
+      may |= short_.Bit(i) & follows_.Bit(FollowBit(i, next, -1));
+      if (rest > width + 1) may |= follows_.Bit(FollowBit(i, next, in[width + 1]));
     }
-    return may;
+    return may != 0;
   }
 
   // Bytes held, for the memory figures.
