@@ -164,29 +164,18 @@ PhraseTable PhraseTableFromResources(std::string_view keys, std::string_view val
 AnsiString ReplacePhrases(std::string_view input, const PhraseTable& table) {
   const auto* in = reinterpret_cast<const unsigned char*>(input.data());
   const std::size_t n = input.size();
-  // Replacements are rarely longer than their keys; the buffer grows when one is.
-  AnsiString out(n, '\0');
-  std::size_t o = 0;
-  auto write = [&](const void* p, std::size_t size) {
-    if (o + size > out.size()) out.resize(std::max(out.size() * 2, o + size));
-    std::memcpy(out.data() + o, p, size);
-    o += size;
-  };
+  AnsiString out;
+  // Characters that start no phrase are copied a run at a time, when a phrase or the end
+  // comes.
+  std::size_t run = 0;
   std::size_t i = 0;
   while (i < n) {
     const unsigned first = in[i];
-    std::int32_t index;
-    std::size_t width;
-    if (first < 0x81) {
-      index = static_cast<std::int32_t>(first) + kSingleByteIndexBase;
-      width = 1;
-    } else if (i + 1 < n) {
-      index = static_cast<std::int32_t>(first << 8 | in[i + 1]) - 0x8140;
-      width = 2;
-    } else {
-      index = -1;
-      width = 1;
-    }
+    const bool wide = first >= 0x81;
+    if (wide && i + 1 == n) break;  // a lone last lead byte has no phrases
+    const std::size_t width = wide ? 2 : 1;
+    const std::int32_t index = wide ? static_cast<std::int32_t>(first << 8 | in[i + 1]) - 0x8140
+                                    : static_cast<std::int32_t>(first) + kSingleByteIndexBase;
     if (index >= 0 && index < static_cast<std::int32_t>(kFixIndexSize) &&
         table.MayStartAt(static_cast<std::size_t>(index), in + i, n - i, width)) {
       const auto slot = static_cast<std::size_t>(index);
@@ -196,19 +185,19 @@ AnsiString ReplacePhrases(std::string_view input, const PhraseTable& table) {
                                    ? FindInOrderedRange(table, slot, entry, in + i, n - i, width)
                                    : FindInRange(table, entry, in + i, n - i);
         if (k >= 0) {
-          const std::string_view value = table.values[static_cast<std::size_t>(k)];
-          write(value.data(), value.size());
+          if (out.capacity() == 0) out.reserve(n);
+          out.append(input.data() + run, i - run);
+          out.append(table.values[static_cast<std::size_t>(k)]);
           i += table.keys[static_cast<std::size_t>(k)].size();
+          run = i;
           continue;
         }
       }
     }
-    if (o + width > out.size()) out.resize(std::max(out.size() * 2, o + width));
-    out[o++] = static_cast<char>(in[i]);
-    if (width == 2) out[o++] = static_cast<char>(in[i + 1]);
     i += width;
   }
-  out.resize(o);
+  if (run == 0) return AnsiString(input);
+  out.append(input.data() + run, n - run);
   return out;
 }
 
