@@ -1,0 +1,75 @@
+#include "browser/com_check.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/com/bstr.h"
+#include "platform/com/variant.h"
+
+namespace browser {
+namespace {
+
+std::string Describe(HRESULT code, const char* file, int line) {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "0x%08X", static_cast<unsigned>(code));
+  return std::string("COM call failed with ") + hex + " (" + file + ":" + std::to_string(line) +
+         ")";
+}
+
+}  // namespace
+
+ComError::ComError(HRESULT code, const char* file, int line)
+    : std::runtime_error(Describe(code, file, line)), code_(code) {}
+
+void OleCheck(HRESULT hr, const char* file, int line) {
+  if (FAILED(hr)) throw ComError(hr, file, line);
+}
+
+template <typename T>
+platform::ComPtr<T> CollectionItem(IHTMLElementCollection& collection, LONG position) {
+  platform::Variant name = platform::Variant::Adopt(platform::VariantI4(position));
+  platform::Variant index = platform::Variant::Adopt(platform::VariantI4(0));
+  platform::ComPtr<IDispatch> member;
+  OleCheck(collection.item(*name, *index, member.Put()));
+  if (!member) throw ComError(E_NOINTERFACE);
+  platform::ComPtr<T> typed;
+  OleCheck(member.As(&typed));
+  return typed;
+}
+
+template platform::ComPtr<IHTMLElement> CollectionItem(IHTMLElementCollection&, LONG);
+template platform::ComPtr<IHTMLFontElement> CollectionItem(IHTMLElementCollection&, LONG);
+template platform::ComPtr<IHTMLBaseFontElement> CollectionItem(IHTMLElementCollection&, LONG);
+
+AttributeValue GetAttributeValue(IHTMLElement& element, std::u16string_view name) {
+  platform::Bstr bstr_name(name);
+  platform::Variant value;
+  OleCheck(element.getAttribute(bstr_name.Get(), 0, value.Put()));
+  AttributeValue out;
+  switch (value->vt) {
+    case VT_EMPTY:
+      out.kind = AttributeValue::kNoValue;
+      break;
+    case VT_DISPATCH:
+    case VT_UNKNOWN:
+      out.kind = value->punkVal ? AttributeValue::kNull : AttributeValue::kNoValue;
+      break;
+    case VT_BSTR:
+      out.kind = AttributeValue::kText;
+      out.text = engine::WideString(platform::BstrView(value->bstrVal));
+      break;
+    default:
+      out.kind = AttributeValue::kNull;
+      break;
+  }
+  return out;
+}
+
+void SetAttributeText(IHTMLElement& element, std::u16string_view name,
+                      const engine::WideString& text) {
+  platform::Bstr bstr_name(name);
+  platform::Variant value = platform::Variant::Adopt(platform::VariantBstr(text));
+  OleCheck(element.setAttribute(bstr_name.Get(), *value, 0));
+}
+
+}  // namespace browser

@@ -1,0 +1,138 @@
+#include "browser/document_text.h"
+
+#include <vector>
+
+#include "browser/com_check.h"
+#include "browser/wide_string_conversion.h"
+#include "engine/detect_encoding.h"
+#include "platform/com/bstr.h"
+#include "platform/com/com_ptr.h"
+#include "platform/com/variant.h"
+
+namespace browser {
+namespace {
+
+using platform::ComPtr;
+
+WideString ConvertNodeText(const WideString& text, TConvDirection direction, bool mislabelled,
+                           TTextEncoding page_mode) {
+  WideString result = text;
+  if (mislabelled) {
+    ConvertWideString(text, direction, page_mode, true, result);
+    return result;
+  }
+  // Text already in the target's code page passes through the other script first, so that
+  // characters the page mixed in from that script come out in the target's form too.
+  const bool round_trip = (direction == engine::cdToTraditional && page_mode == engine::teBig5) ||
+                          (direction == engine::cdToSimplified && page_mode == engine::teGBK);
+  if (round_trip) {
+    const TConvDirection other =
+        direction == engine::cdToTraditional ? engine::cdToSimplified : engine::cdToTraditional;
+    WideString middle = text;
+    ConvertWideString(text, other, page_mode, false, middle);
+    ConvertWideString(middle, direction, page_mode, false, result);
+  } else {
+    ConvertWideString(text, direction, page_mode, false, result);
+  }
+  return result;
+}
+
+void ConvertTextNode(IHTMLDOMNode& node, TConvDirection direction, bool mislabelled,
+                     TTextEncoding page_mode) {
+  platform::Variant value;
+  OleCheck(node.get_nodeValue(value.Put()));
+  const WideString text =
+      value->vt == VT_BSTR ? WideString(platform::BstrView(value->bstrVal)) : WideString();
+  const WideString converted = ConvertNodeText(text, direction, mislabelled, page_mode);
+  platform::Variant written = platform::Variant::Adopt(platform::VariantBstr(converted));
+  OleCheck(node.put_nodeValue(*written));
+}
+
+ComPtr<IHTMLDocument3> Document3(IHTMLDocument2& document) {
+  ComPtr<IHTMLDocument3> document3;
+  OleCheck(ComPtr<IHTMLDocument2>(&document).As(&document3));
+  return document3;
+}
+
+// Converts one attribute when it holds text beyond plain ASCII; says what it held.
+AttributeValue::Kind ConvertAttribute(IHTMLElement& element, std::u16string_view name,
+                                      TConvDirection direction, TTextEncoding page_mode,
+                                      bool mislabelled) {
+  const AttributeValue value = GetAttributeValue(element, name);
+  if (value.kind == AttributeValue::kText && !engine::IsAsciiText(value.text)) {
+    WideString result = value.text;
+    ConvertWideString(value.text, direction, page_mode, mislabelled, result);
+    SetAttributeText(element, name, result);
+  }
+  return value.kind;
+}
+
+}  // namespace
+
+void ConvertTextNodes(IHTMLDOMNode* node, TConvDirection direction, bool mislabelled,
+                      TTextEncoding page_mode) {
+  if (!node) return;
+  // The ancestors still to go on from, below `node`: the same calls in the same order as a
+  // recursive walk, without a frame per level of nesting.
+  std::vector<ComPtr<IHTMLDOMNode>> parents;
+  ComPtr<IHTMLDOMNode> child;
+  OleCheck(node->get_firstChild(child.Put()));
+  for (;;) {
+    while (child) {
+      LONG type = 0;
+      OleCheck(child->get_nodeType(&type));
+      if (type == kHtmlTextNode) ConvertTextNode(*child, direction, mislabelled, page_mode);
+      VARIANT_BOOL has_children = VARIANT_FALSE;
+      OleCheck(child->hasChildNodes(&has_children));
+      if (has_children) {
+        ComPtr<IHTMLDOMNode> first;
+        OleCheck(child->get_firstChild(first.Put()));
+        parents.push_back(std::move(child));
+        child = std::move(first);
+        continue;
+      }
+      ComPtr<IHTMLDOMNode> next;
+      OleCheck(child->get_nextSibling(next.Put()));
+      child = std::move(next);
+    }
+    if (parents.empty()) return;
+    ComPtr<IHTMLDOMNode> parent = std::move(parents.back());
+    parents.pop_back();
+    OleCheck(parent->get_nextSibling(child.Put()));
+  }
+}
+
+void ConvertInputValues(IHTMLDocument2* document, TConvDirection direction, TTextEncoding page_mode,
+                        bool mislabelled) {
+  if (!document) return;
+  ComPtr<IHTMLElementCollection> inputs;
+  platform::Bstr tag(u"input");
+  OleCheck(Document3(*document)->getElementsByTagName(tag.Get(), inputs.Put()));
+  if (!inputs) throw ComError(E_POINTER);
+  LONG length = 0;
+  OleCheck(inputs->get_length(&length));
+  for (LONG i = 0; i < length; ++i) {
+    ComPtr<IHTMLElement> element = CollectionItem<IHTMLElement>(*inputs, i);
+    ConvertAttribute(*element, u"value", direction, page_mode, mislabelled);
+  }
+}
+
+void ConvertAltTitle(IHTMLDocument2* document, TConvDirection direction, TTextEncoding page_mode,
+                     bool mislabelled) {
+  if (!document) return;
+  ComPtr<IHTMLElementCollection> all;
+  OleCheck(document->get_all(all.Put()));
+  if (!all) throw ComError(E_POINTER);
+  LONG length = 0;
+  OleCheck(all->get_length(&length));
+  for (LONG i = 0; i < length; ++i) {
+    ComPtr<IHTMLElement> element = CollectionItem<IHTMLElement>(*all, i);
+    if (ConvertAttribute(*element, u"Alt", direction, page_mode, mislabelled) ==
+        AttributeValue::kNoValue) {
+      continue;
+    }
+    ConvertAttribute(*element, u"title", direction, page_mode, mislabelled);
+  }
+}
+
+}  // namespace browser

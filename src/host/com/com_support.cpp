@@ -1,0 +1,77 @@
+#include "host/com/com_support.h"
+
+#include <cstdio>
+
+#include "host/console_text.h"
+
+namespace host::com {
+
+std::string NarrowName(std::u16string_view name) {
+  return Utf16ToUtf8(name);
+}
+
+std::u16string WidenName(std::string_view name) {
+  return Utf8ToUtf16(name).text;
+}
+
+bool VariantText(const VARIANT& value, std::u16string& text) {
+  VARIANT plain;
+  VariantInit(&plain);
+  if (FAILED(VariantCopyInd(&plain, &value))) return false;
+  bool ok = true;
+  char number[32] = {};
+  switch (plain.vt) {
+    case VT_BSTR:
+      text = platform::BstrView(plain.bstrVal);
+      break;
+    case VT_I2:
+      std::snprintf(number, sizeof number, "%d", plain.iVal);
+      break;
+    case VT_I4:
+      std::snprintf(number, sizeof number, "%d", static_cast<int>(plain.lVal));
+      break;
+    case VT_UI1:
+      std::snprintf(number, sizeof number, "%u", static_cast<unsigned>(plain.bVal));
+      break;
+    case VT_R4:
+      std::snprintf(number, sizeof number, "%g", static_cast<double>(plain.fltVal));
+      break;
+    case VT_R8:
+      std::snprintf(number, sizeof number, "%g", plain.dblVal);
+      break;
+    case VT_BOOL:
+      text = plain.boolVal ? u"true" : u"false";
+      break;
+    default:
+      ok = false;
+  }
+  if (number[0]) text = WidenName(number);
+  VariantClear(&plain);
+  return ok;
+}
+
+bool VariantIndex(const VARIANT& value, LONG& index) {
+  const VARIANT* v = &value;
+  if (v->vt == (VT_BYREF | VT_VARIANT) && v->pvarVal) v = v->pvarVal;
+  switch (v->vt) {
+    case VT_I2:
+      index = v->iVal;
+      return true;
+    case VT_I4:
+      index = v->lVal;
+      return true;
+    case VT_UI1:
+      index = v->bVal;
+      return true;
+    case VT_I4 | VT_BYREF:
+      index = *v->plVal;
+      return true;
+    case VT_I2 | VT_BYREF:
+      index = *v->piVal;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace host::com

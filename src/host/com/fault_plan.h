@@ -1,0 +1,31 @@
+// Failures that tests switch on in the browser objects of one page (the page and its frames),
+// so that the product's handling of a browser that misbehaves can be exercised without mocks.
+// Each switch takes effect at the next call.
+#pragma once
+
+#include <memory>
+
+#include "host/dom/document.h"
+
+namespace host::com {
+
+struct FaultPlan {
+  // IHTMLDocument2::get_body answers S_OK with null, as for a page still loading.
+  bool null_body = false;
+  // IHTMLElement::get_style answers S_OK with null, for every element.
+  bool null_style = false;
+  // IOleContainer::EnumObjects fails with E_FAIL.
+  bool enum_objects_fails = false;
+  // IWebBrowser2::get_Document fails with E_FAIL.
+  bool document_fails = false;
+};
+
+// What every object of one page shares: the top document, which owns the frames' documents,
+// and the fault switches. Objects hold it by shared_ptr, so the tree outlives any wrapper that
+// a caller still holds.
+struct Page {
+  std::unique_ptr<dom::Document> document;
+  FaultPlan faults;
+};
+
+}  // namespace host::com

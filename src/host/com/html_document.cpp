@@ -1,0 +1,211 @@
+#include "host/com/html_document.h"
+
+#include <filesystem>
+
+#include "host/com/html_node.h"
+#include "host/com/html_style.h"
+
+namespace host::com {
+namespace {
+
+using platform::ComPtr;
+
+// file:/// and the absolute path, with the characters that would end or confuse a URL escaped.
+std::u16string FileUrl(const std::string& path) {
+  std::error_code ignored;
+  const std::string absolute = std::filesystem::absolute(path, ignored).string();
+  std::string url = "file://";
+  for (const char c : absolute) {
+    if (c == ' ' || c == '%' || c == '#' || c == '?') {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      const auto byte = static_cast<unsigned char>(c);
+      url += {'%', kHex[byte >> 4], kHex[byte & 15]};
+    } else {
+      url += c;
+    }
+  }
+  return WidenName(url);
+}
+
+}  // namespace
+
+HTMLDocument::HTMLDocument(ComPtr<WebBrowser> browser) : browser_(std::move(browser)) {}
+
+HTMLDocument::~HTMLDocument() {
+  browser_->ForgetDocument(this);
+}
+
+void* HTMLDocument::FindInterface(REFIID riid) {
+  return riid == IID_IDispatch ? static_cast<IDispatch*>(static_cast<IHTMLDocument2*>(this))
+                               : nullptr;
+}
+
+ComPtr<HTMLNode> HTMLDocument::Wrap(dom::Node* node) {
+  if (!node) return nullptr;
+  const auto found = wrappers_.find(node);
+  if (found != wrappers_.end()) return ComPtr<HTMLNode>(found->second);
+  auto wrapper = platform::MakeComObject<HTMLNode>(ComPtr<HTMLDocument>(this), node);
+  wrappers_.emplace(node, wrapper.Get());
+  return wrapper;
+}
+
+void HTMLDocument::Forget(const dom::Node* node, const HTMLNode* wrapper) {
+  const auto found = wrappers_.find(node);
+  if (found != wrappers_.end() && found->second == wrapper) wrappers_.erase(found);
+}
+
+HRESULT HTMLDocument::Collect(std::function<std::vector<dom::Node*>()> query,
+                              IHTMLElementCollection** out) {
+  if (!out) return E_POINTER;
+  *out =
+      platform::MakeComObject<HTMLElementCollection>(ComPtr<HTMLDocument>(this), std::move(query))
+          .Detach();
+  return S_OK;
+}
+
+HRESULT HTMLDocument::get_all(IHTMLElementCollection** all) {
+  return Collect([this] { return dom::ElementsByTagName(document(), "*"); }, all);
+}
+
+HRESULT HTMLDocument::get_links(IHTMLElementCollection** links) {
+  return Collect(
+      [this] {
+        std::vector<dom::Node*> out;
+        for (dom::Node* element : dom::ElementsByTagName(document(), "*"))
+          if ((element->HasTag("a") || element->HasTag("area")) && element->GetAttribute("href"))
+            out.push_back(element);
+        return out;
+      },
+      links);
+}
+
+HRESULT HTMLDocument::get_forms(IHTMLElementCollection** forms) {
+  return Collect([this] { return dom::ElementsByTagName(document(), "form"); }, forms);
+}
+
+HRESULT HTMLDocument::getElementsByTagName(BSTR tag, IHTMLElementCollection** elements) {
+  std::string name = dom::AsciiLower(NarrowName(platform::BstrView(tag)));
+  return Collect([this, name] { return dom::ElementsByTagName(document(), name); }, elements);
+}
+
+HRESULT HTMLDocument::get_body(IHTMLElement** body) {
+  if (!body) return E_POINTER;
+  *body = nullptr;
+  if (faults().null_body) return S_OK;
+  if (ComPtr<HTMLNode> wrapper = Wrap(document().body()))
+    *body = static_cast<IHTMLElement*>(wrapper.Detach());
+  return S_OK;
+}
+
+HRESULT HTMLDocument::get_documentElement(IHTMLElement** root) {
+  if (!root) return E_POINTER;
+  *root = nullptr;
+  if (ComPtr<HTMLNode> wrapper = Wrap(document().document_element()))
+    *root = static_cast<IHTMLElement*>(wrapper.Detach());
+  return S_OK;
+}
+
+HRESULT HTMLDocument::put_title(BSTR title) {
+  std::u16string text(platform::BstrView(title));
+  // Rewriting the one text node in place keeps the node (and any wrapper of it) alive.
+  dom::Node* element = document().title_element();
+  if (element && element->child_count() == 1 && element->first_child()->is_text())
+    element->first_child()->set_data(std::move(text));
+  else
+    document().set_title(std::move(text));
+  return S_OK;
+}
+
+HRESULT HTMLDocument::get_title(BSTR* title) {
+  return ReturnBstr(document().title(), title);
+}
+
+HRESULT HTMLDocument::get_URL(BSTR* url) {
+  return ReturnBstr(FileUrl(document().path()), url);
+}
+
+HRESULT HTMLDocument::put_charset(BSTR charset) {
+  document().set_charset(NarrowName(platform::BstrView(charset)));
+  return S_OK;
+}
+
+HRESULT HTMLDocument::get_charset(BSTR* charset) {
+  return ReturnBstr(WidenName(document().charset()), charset);
+}
+
+HRESULT HTMLDocument::get_styleSheets(IHTMLStyleSheetsCollection** sheets) {
+  if (!sheets) return E_POINTER;
+  *sheets = platform::MakeComObject<HTMLStyleSheetsCollection>(ComPtr<HTMLDocument>(this)).Detach();
+  return S_OK;
+}
+
+HRESULT HTMLDocument::get_parentWindow(IHTMLWindow2** window) {
+  if (!window) return E_POINTER;
+  if (!window_) window_ = platform::MakeComObject<HTMLWindow>(browser_);
+  return ComPtr<IHTMLWindow2>(window_).CopyTo(window);
+}
+
+HRESULT HTMLDocument::EnumObjects(DWORD flags, IEnumUnknown** objects) {
+  if (!objects) return E_POINTER;
+  *objects = nullptr;
+  if (faults().enum_objects_fails) return E_FAIL;
+  std::vector<ComPtr<IUnknown>> items;
+  if (flags & OLECONTF_EMBEDDINGS)
+    for (const EmbeddedItem& item : browser_->embeddings()) items.push_back(item.object);
+  *objects = platform::MakeComObject<EnumUnknown>(std::move(items)).Detach();
+  return S_OK;
+}
+
+void* HTMLWindow::FindInterface(REFIID riid) {
+  return riid == IID_IDispatch ? static_cast<IDispatch*>(this) : nullptr;
+}
+
+dom::Node* PickItem(const std::vector<dom::Node*>& nodes, const VARIANT& name) {
+  LONG index = 0;
+  if (VariantIndex(name, index))
+    return index >= 0 && static_cast<std::size_t>(index) < nodes.size()
+               ? nodes[static_cast<std::size_t>(index)]
+               : nullptr;
+  std::u16string key;
+  if (name.vt != VT_BSTR || !VariantText(name, key)) return nullptr;
+  for (dom::Node* node : nodes)
+    for (const char* attribute : {"id", "name"})
+      if (const std::u16string* value = node->GetAttribute(attribute); value && *value == key)
+        return node;
+  return nullptr;
+}
+
+void* HTMLElementCollection::FindInterface(REFIID riid) {
+  return riid == IID_IDispatch ? static_cast<IDispatch*>(this) : nullptr;
+}
+
+HRESULT HTMLElementCollection::get_length(LONG* length) {
+  if (!length) return E_POINTER;
+  *length = static_cast<LONG>(query_().size());
+  return S_OK;
+}
+
+HRESULT HTMLElementCollection::item(VARIANT name, VARIANT /*index*/, IDispatch** element) {
+  if (!element) return E_POINTER;
+  *element = nullptr;
+  if (ComPtr<HTMLNode> wrapper = document_->Wrap(PickItem(query_(), name)))
+    *element = static_cast<IHTMLElement*>(wrapper.Detach());
+  return S_OK;
+}
+
+HRESULT EnumUnknown::Next(ULONG count, IUnknown** items, ULONG* fetched) {
+  if (!items || (!fetched && count != 1)) return E_POINTER;
+  ULONG given = 0;
+  for (; given < count && next_ < items_.size(); ++given, ++next_)
+    items_[next_].CopyTo(&items[given]);
+  if (fetched) *fetched = given;
+  return given == count ? S_OK : S_FALSE;
+}
+
+HRESULT EnumUnknown::Skip(ULONG count) {
+  const std::size_t left = items_.size() - next_;
+  next_ += std::min<std::size_t>(left, count);
+  return count <= left ? S_OK : S_FALSE;
+}
+
+}  // namespace host::com

@@ -1,0 +1,122 @@
+// The document object of one page or frame, its window, the element collections it hands out
+// and the enumerator of its embedded objects. The document wrapper keeps the node wrappers'
+// map (borrowed pointers that each wrapper removes when it goes), so the same node gives the
+// same COM object for as long as a caller holds it.
+#pragma once
+
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include "host/com/web_browser.h"
+#include "platform/browser/html_document.h"
+#include "platform/browser/ole_container.h"
+
+namespace host::com {
+
+class HTMLNode;
+class HTMLWindow;
+
+class HTMLDocument final
+    : public platform::ComObject<IHTMLDocument2, IHTMLDocument3, IOleContainer> {
+ public:
+  explicit HTMLDocument(platform::ComPtr<WebBrowser> browser);
+
+  KESTROVA_HOST_NO_DISPATCH
+
+  // IHTMLDocument2
+  HRESULT get_all(IHTMLElementCollection** all) override;
+  HRESULT get_body(IHTMLElement** body) override;
+  HRESULT get_links(IHTMLElementCollection** links) override;
+  HRESULT get_forms(IHTMLElementCollection** forms) override;
+  HRESULT put_title(BSTR title) override;
+  HRESULT get_title(BSTR* title) override;
+  HRESULT get_URL(BSTR* url) override;
+  HRESULT put_charset(BSTR charset) override;
+  HRESULT get_charset(BSTR* charset) override;
+  HRESULT get_styleSheets(IHTMLStyleSheetsCollection** sheets) override;
+  HRESULT get_parentWindow(IHTMLWindow2** window) override;
+
+  // IHTMLDocument3
+  HRESULT get_documentElement(IHTMLElement** root) override;
+  HRESULT getElementsByTagName(BSTR tag, IHTMLElementCollection** elements) override;
+
+  // IOleContainer
+  HRESULT EnumObjects(DWORD flags, IEnumUnknown** objects) override;
+
+  dom::Document& document() const { return *browser_->document(); }
+  const FaultPlan& faults() const { return browser_->page()->faults; }
+  const std::shared_ptr<Page>& page() const { return browser_->page(); }
+
+  // The one wrapper of `node` (a node of this document's tree), made when there is none.
+  platform::ComPtr<HTMLNode> Wrap(dom::Node* node);
+  void Forget(const dom::Node* node, const HTMLNode* wrapper);
+
+ protected:
+  ~HTMLDocument() override;
+  void* FindInterface(REFIID riid) override;
+
+ private:
+  HRESULT Collect(std::function<std::vector<dom::Node*>()> query, IHTMLElementCollection** out);
+
+  platform::ComPtr<WebBrowser> browser_;
+  platform::ComPtr<HTMLWindow> window_;
+  std::unordered_map<const dom::Node*, HTMLNode*> wrappers_;
+};
+
+// The window of a document: its services lead to the document's browser.
+class HTMLWindow final : public platform::ComObject<IHTMLWindow2, IServiceProvider> {
+ public:
+  explicit HTMLWindow(platform::ComPtr<WebBrowser> browser) : browser_(std::move(browser)) {}
+
+  KESTROVA_HOST_NO_DISPATCH
+
+  HRESULT QueryService(REFGUID service, REFIID riid, void** object) override {
+    return browser_->QueryService(service, riid, object);
+  }
+
+ protected:
+  void* FindInterface(REFIID riid) override;
+
+ private:
+  platform::ComPtr<WebBrowser> browser_;
+};
+
+// A live list: `query` runs again on every call, so the list follows changes to the tree.
+class HTMLElementCollection final : public platform::ComObject<IHTMLElementCollection> {
+ public:
+  using Query = std::function<std::vector<dom::Node*>()>;
+  HTMLElementCollection(platform::ComPtr<HTMLDocument> document, Query query)
+      : document_(std::move(document)), query_(std::move(query)) {}
+
+  KESTROVA_HOST_NO_DISPATCH
+
+  HRESULT get_length(LONG* length) override;
+  HRESULT item(VARIANT name, VARIANT index, IDispatch** element) override;
+
+ protected:
+  void* FindInterface(REFIID riid) override;
+
+ private:
+  platform::ComPtr<HTMLDocument> document_;
+  Query query_;
+};
+
+// A position in `nodes` by an integer variant, or the first with that id or name by a string
+// one; null when there is none. Shared by collections and forms.
+dom::Node* PickItem(const std::vector<dom::Node*>& nodes, const VARIANT& name);
+
+// A snapshot of objects, handed out in order.
+class EnumUnknown final : public platform::ComObject<IEnumUnknown> {
+ public:
+  explicit EnumUnknown(std::vector<platform::ComPtr<IUnknown>> items) : items_(std::move(items)) {}
+
+  HRESULT Next(ULONG count, IUnknown** items, ULONG* fetched) override;
+  HRESULT Skip(ULONG count) override;
+
+ private:
+  std::vector<platform::ComPtr<IUnknown>> items_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace host::com

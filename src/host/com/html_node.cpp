@@ -1,0 +1,152 @@
+#include "host/com/html_node.h"
+
+#include "host/com/html_style.h"
+
+namespace host::com {
+namespace {
+
+using platform::ComPtr;
+
+bool IsFormControl(const dom::Node& node) {
+  return node.HasTag("input") || node.HasTag("select") || node.HasTag("textarea");
+}
+
+}  // namespace
+
+HTMLNode::HTMLNode(ComPtr<HTMLDocument> document, dom::Node* node)
+    : document_(std::move(document)), node_(node) {}
+
+HTMLNode::~HTMLNode() {
+  document_->Forget(node_, this);
+}
+
+void* HTMLNode::FindInterface(REFIID riid) {
+  if (riid == IID_IDispatch) return static_cast<IDispatch*>(static_cast<IHTMLDOMNode*>(this));
+  if (!node_->is_element()) return nullptr;
+  if (riid == IID_IHTMLElement) return static_cast<IHTMLElement*>(this);
+  if (riid == IID_IHTMLFontElement && node_->HasTag("font"))
+    return static_cast<IHTMLFontElement*>(this);
+  if (riid == IID_IHTMLBaseFontElement && node_->HasTag("basefont"))
+    return static_cast<IHTMLBaseFontElement*>(this);
+  if (riid == IID_IHTMLFormElement && node_->HasTag("form"))
+    return static_cast<IHTMLFormElement*>(this);
+  return nullptr;
+}
+
+HRESULT HTMLNode::ReturnNode(dom::Node* node, IHTMLDOMNode** out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  if (ComPtr<HTMLNode> wrapper = document_->Wrap(node))
+    *out = static_cast<IHTMLDOMNode*>(wrapper.Detach());
+  return S_OK;
+}
+
+HRESULT HTMLNode::get_nodeType(LONG* type) {
+  if (!type) return E_POINTER;
+  *type = static_cast<LONG>(node_->type());
+  return S_OK;
+}
+
+HRESULT HTMLNode::hasChildNodes(VARIANT_BOOL* has) {
+  if (!has) return E_POINTER;
+  *has = node_->child_count() ? VARIANT_TRUE : VARIANT_FALSE;
+  return S_OK;
+}
+
+HRESULT HTMLNode::put_nodeValue(VARIANT value) {
+  // An element's nodeValue is null and writing it does nothing, as in a browser.
+  if (node_->is_element()) return S_OK;
+  std::u16string text;
+  if (!VariantText(value, text)) return DISP_E_TYPEMISMATCH;
+  node_->set_data(std::move(text));
+  return S_OK;
+}
+
+HRESULT HTMLNode::get_nodeValue(VARIANT* value) {
+  if (!value) return E_POINTER;
+  VariantInit(value);
+  if (node_->is_element()) {
+    value->vt = VT_NULL;
+    return S_OK;
+  }
+  *value = platform::VariantBstr(node_->data());
+  return value->vt == VT_BSTR && (value->bstrVal || node_->data().empty()) ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT HTMLNode::get_firstChild(IHTMLDOMNode** child) {
+  return ReturnNode(node_->first_child(), child);
+}
+
+HRESULT HTMLNode::get_nextSibling(IHTMLDOMNode** sibling) {
+  return ReturnNode(node_->next_sibling(), sibling);
+}
+
+HRESULT HTMLNode::setAttribute(BSTR name, VARIANT value, LONG /*flags*/) {
+  std::u16string text;
+  if (!VariantText(value, text)) return DISP_E_TYPEMISMATCH;
+  node_->SetAttribute(NarrowName(platform::BstrView(name)), std::move(text));
+  return S_OK;
+}
+
+HRESULT HTMLNode::getAttribute(BSTR name, LONG /*flags*/, VARIANT* value) {
+  if (!value) return E_POINTER;
+  VariantInit(value);
+  const std::u16string* found = node_->GetAttribute(NarrowName(platform::BstrView(name)));
+  if (!found) {
+    value->vt = VT_NULL;
+    return S_OK;
+  }
+  *value = platform::VariantBstr(*found);
+  return S_OK;
+}
+
+HRESULT HTMLNode::get_style(IHTMLStyle** style) {
+  if (!style) return E_POINTER;
+  *style = nullptr;
+  if (document_->faults().null_style) return S_OK;
+  *style = platform::MakeComObject<HTMLStyle>(ComPtr<HTMLNode>(this)).Detach();
+  return S_OK;
+}
+
+HRESULT HTMLNode::get_document(IDispatch** document) {
+  if (!document) return E_POINTER;
+  document_->AddRef();
+  *document = static_cast<IHTMLDocument2*>(document_.Get());
+  return S_OK;
+}
+
+HRESULT HTMLNode::get_innerText(BSTR* text) {
+  return ReturnBstr(dom::InnerText(*node_), text);
+}
+
+HRESULT HTMLNode::put_face(BSTR face) {
+  node_->SetAttribute("face", std::u16string(platform::BstrView(face)));
+  return S_OK;
+}
+
+HRESULT HTMLNode::get_face(BSTR* face) {
+  const std::u16string* found = node_->GetAttribute("face");
+  return ReturnBstr(found ? *found : std::u16string(), face);
+}
+
+HRESULT HTMLNode::get_length(LONG* length) {
+  if (!length) return E_POINTER;
+  LONG count = 0;
+  for (dom::Node* element : dom::ElementsByTagName(*node_, "*"))
+    if (IsFormControl(*element)) ++count;
+  *length = count;
+  return S_OK;
+}
+
+HRESULT HTMLNode::item(VARIANT name, VARIANT /*index*/, IDispatch** element) {
+  if (!element) return E_POINTER;
+  *element = nullptr;
+  std::vector<dom::Node*> controls;
+  for (dom::Node* candidate : dom::ElementsByTagName(*node_, "*"))
+    if (IsFormControl(*candidate)) controls.push_back(candidate);
+  if (ComPtr<HTMLNode> wrapper = document_->Wrap(PickItem(controls, name)))
+    *element = static_cast<IHTMLElement*>(wrapper.Detach());
+  return S_OK;
+}
+
+}  // namespace host::com

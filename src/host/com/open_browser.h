@@ -1,0 +1,38 @@
+// Opening a page as the browser objects the product sees, and the ways back from those
+// objects to the host's tree, for the commands that write the page and for tests.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host/com/fault_plan.h"
+#include "platform/browser/web_browser.h"
+#include "platform/com/com_ptr.h"
+#include "platform/win32/types.h"
+
+namespace host::com {
+
+// Loads the page and its frames with the host's loader and builds the top-level browser over
+// them. Null, with `error` set ("cannot open PATH: reason"), when the page cannot be read.
+platform::ComPtr<IWebBrowser2> OpenBrowser(const std::string& path, UINT system_code_page,
+                                           std::string& error);
+
+// The browser of a tree already built (by hand, in tests).
+platform::ComPtr<IWebBrowser2> MakeBrowser(std::unique_ptr<dom::Document> document);
+
+// The following take any browser of this host (the top one or a frame's) and answer null,
+// false or -1 for a foreign object.
+
+// The document the browser shows, to write it back.
+dom::Document* DocumentOf(IWebBrowser2* browser);
+// The fault switches of the browser's page (shared by the page and all its frames).
+FaultPlan* FaultsOf(IWebBrowser2* browser);
+// Puts the browser in that state (the document's readyState follows); Stop completes it.
+bool SetReadyState(IWebBrowser2* browser, READYSTATE state);
+// How many times Stop was called on this browser.
+int StopCalls(IWebBrowser2* browser);
+
+// The tree node behind a node or element object of this host, or null.
+dom::Node* NodeOf(IUnknown* object);
+
+}  // namespace host::com
