@@ -282,10 +282,11 @@ std::string TableSizes() {
   const std::size_t gb_bytes = gb ? gb->MemoryBytes() : 0;
   const std::size_t units = engine::ScriptUnitsFor(engine::cdToTraditional).MemoryBytes() +
                             engine::ScriptUnitsFor(engine::cdToSimplified).MemoryBytes();
-  return std::to_string(maps + b5_bytes + gb_bytes + units) + " bytes (maps " + std::to_string(maps) +
-         ", Big5 phrases " + std::to_string(b5 ? b5->keys.size() : 0) + " keys " +
-         std::to_string(b5_bytes) + ", GB phrases " + std::to_string(gb ? gb->keys.size() : 0) +
-         " keys " + std::to_string(gb_bytes) + ", unit tables " + std::to_string(units) + ")";
+  return std::to_string(maps + b5_bytes + gb_bytes + units) + " bytes (maps " +
+         std::to_string(maps) + ", Big5 phrases " + std::to_string(b5 ? b5->keys.size() : 0) +
+         " keys " + std::to_string(b5_bytes) + ", GB phrases " +
+         std::to_string(gb ? gb->keys.size() : 0) + " keys " + std::to_string(gb_bytes) +
+         ", unit tables " + std::to_string(units) + ")";
 }
 
 // ---- Benchmarks ----

@@ -263,3 +263,26 @@ TEST(HtmlDocumentCom, ElementIdentityIsStable) {
 
 }  // namespace
 }  // namespace host::com
+
+namespace host::com {
+namespace {
+
+// As in a browser, the text of title, script and style is the element's own property and no
+// walk of the tree meets it as a text node.
+TEST(HtmlDocumentCom, TitleScriptAndStyleShowNoTextNodes) {
+  ComPtr<IWebBrowser2> browser = Open("com/elements.html");
+  ComPtr<IHTMLDocument2> document = DocumentObject(browser.Get());
+  for (std::u16string_view tag : {u"title", u"style"}) {
+    ComPtr<IHTMLDOMNode> node;
+    ASSERT_EQ(Element(document.Get(), tag, 0).As(&node), S_OK);
+    ComPtr<IHTMLDOMNode> child;
+    EXPECT_EQ(node->get_firstChild(child.Put()), S_OK);
+    EXPECT_EQ(child.Get(), nullptr);
+    VARIANT_BOOL has = VARIANT_TRUE;
+    EXPECT_EQ(node->hasChildNodes(&has), S_OK);
+    EXPECT_EQ(has, VARIANT_FALSE);
+  }
+}
+
+}  // namespace
+}  // namespace host::com

@@ -47,9 +47,20 @@ HRESULT HTMLNode::get_nodeType(LONG* type) {
   return S_OK;
 }
 
+namespace {
+
+// The browser keeps the text of these elements as a property of the element (its title, its
+// script, its style sheet), not as text nodes that a walk of the tree would meet.
+bool HidesTextNodes(const host::dom::Node& node) {
+  return node.is_element() &&
+         (node.HasTag("title") || node.HasTag("script") || node.HasTag("style"));
+}
+
+}  // namespace
+
 HRESULT HTMLNode::hasChildNodes(VARIANT_BOOL* has) {
   if (!has) return E_POINTER;
-  *has = node_->child_count() ? VARIANT_TRUE : VARIANT_FALSE;
+  *has = node_->child_count() && !HidesTextNodes(*node_) ? VARIANT_TRUE : VARIANT_FALSE;
   return S_OK;
 }
 
@@ -74,7 +85,7 @@ HRESULT HTMLNode::get_nodeValue(VARIANT* value) {
 }
 
 HRESULT HTMLNode::get_firstChild(IHTMLDOMNode** child) {
-  return ReturnNode(node_->first_child(), child);
+  return ReturnNode(HidesTextNodes(*node_) ? nullptr : node_->first_child(), child);
 }
 
 HRESULT HTMLNode::get_nextSibling(IHTMLDOMNode** sibling) {

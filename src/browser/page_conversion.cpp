@@ -1,0 +1,295 @@
+#include "browser/page_conversion.h"
+
+#include <string>
+
+#include "browser/com_check.h"
+#include "browser/document_text.h"
+#include "browser/font_names.h"
+#include "browser/frames.h"
+#include "browser/ids.h"
+#include "browser/link_encoding.h"
+#include "browser/shared_state.h"
+#include "browser/wide_string_conversion.h"
+#include "engine/convert_stream.h"
+#include "engine/detect_encoding.h"
+#include "platform/browser/html_document.h"
+#include "platform/com/bstr.h"
+#include "platform/com/com_ptr.h"
+#include "platform/com/variant.h"
+
+namespace browser {
+namespace {
+
+using engine::TTextEncoding;
+using platform::Bstr;
+using platform::ComPtr;
+using platform::Variant;
+
+bool IsBig5Name(std::string_view charset) {
+  return charset == "big5";
+}
+bool IsGbName(std::string_view charset) {
+  return charset == "gb2312" || charset == "gb18030" || charset == "hz-gb-2312";
+}
+bool IsUnicodeName(std::string_view charset) {
+  return charset == "utf-8" || charset == "unicode" || charset == "unicodefffe";
+}
+
+// The declared character set, lower-cased in ASCII only; units beyond ASCII never match a name.
+struct DeclaredCharset {
+  WideString wide;
+  std::string narrow;
+};
+
+DeclaredCharset LowerCharset(std::u16string_view text) {
+  DeclaredCharset out;
+  for (char16_t unit : text) {
+    if (unit >= u'A' && unit <= u'Z') unit = static_cast<char16_t>(unit - u'A' + u'a');
+    out.wide.push_back(unit);
+    out.narrow.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
+  }
+  return out;
+}
+
+// Unset, null and null references all read as nothing.
+bool HoldsNothing(const VARIANT& value) {
+  switch (value.vt) {
+    case VT_EMPTY:
+    case VT_NULL:
+      return true;
+    case VT_DISPATCH:
+      return value.pdispVal == nullptr;
+    case VT_UNKNOWN:
+      return value.punkVal == nullptr;
+    default:
+      return false;
+  }
+}
+
+WideString AsciiWide(const std::string& text) {
+  return WideString(text.begin(), text.end());
+}
+
+// The text of a property value; non-string values as their plain decimal or truth value.
+WideString VariantText(const VARIANT& value) {
+  switch (value.vt) {
+    case VT_BSTR:
+      return WideString(platform::BstrView(value.bstrVal));
+    case VT_I2:
+      return AsciiWide(std::to_string(value.iVal));
+    case VT_I4:
+      return AsciiWide(std::to_string(value.lVal));
+    case VT_UI1:
+      return AsciiWide(std::to_string(value.bVal));
+    case VT_R8:
+      return AsciiWide(std::to_string(value.dblVal));
+    case VT_BOOL:
+      return value.boolVal ? u"True" : u"False";
+    default:
+      return HoldsNothing(value) ? WideString() : u"?";
+  }
+}
+
+Variant GetBrowserProperty(IWebBrowser2* browser, std::u16string_view name) {
+  Bstr key(name);
+  Variant value;
+  OleCheck(browser->GetProperty(key.Get(), value.Put()));
+  Variant direct;
+  OleCheck(VariantCopyInd(direct.Put(), value.get()));
+  return direct;
+}
+
+WideString ReadOrigCharset(IWebBrowser2* browser) {
+  return VariantText(*GetBrowserProperty(browser, kOrigCharsetProperty));
+}
+
+void WriteOrigCharset(IWebBrowser2* browser, std::u16string_view charset) {
+  Bstr key(kOrigCharsetProperty);
+  Variant value = Variant::Adopt(platform::VariantBstr(charset));
+  OleCheck(browser->PutProperty(key.Get(), *value));
+}
+
+// What OrigCharset records for a page: its own name, or for a mislabelled page the other
+// script's; nothing for a mislabelled HZ page, whose real code page is unknown.
+const char16_t* OrigCharsetFor(const DeclaredCharset& charset, bool mislabelled) {
+  if (!mislabelled) return charset.wide.c_str();
+  if (IsBig5Name(charset.narrow)) return u"gb2312";
+  if (charset.narrow == "gb2312" || charset.narrow == "gb18030") return u"big5";
+  return nullptr;
+}
+
+TTextEncoding PageModeFor(std::string_view charset, TConvDirection direction) {
+  if (IsBig5Name(charset)) return engine::teBig5;
+  if (IsGbName(charset)) return engine::teGBK;
+  return direction == engine::cdToTraditional ? engine::teGBK : engine::teBig5;
+}
+
+void PutCharset(IHTMLDocument2* document, std::u16string_view charset) {
+  Bstr text(charset);
+  OleCheck(document->put_charset(text.Get()));
+}
+
+// Asks the helper, published on the browser or else on the top-level browser, to watch the
+// browser's forms. No helper published: nothing.
+void HookHelperForms(IWebBrowser2* browser, IWebBrowser2* top) {
+  const std::u16string name = platform::WideStringFromGUID(kHelperClsid);
+  Variant helper = GetBrowserProperty(browser, name);
+  if (HoldsNothing(*helper) && top) helper = GetBrowserProperty(top, name);
+  if (helper->vt != VT_DISPATCH || !helper->pdispVal) return;
+  // The helper's own interface derives from IDispatch; its method is reached by Invoke.
+  ComPtr<IDispatch> hooks;
+  OleCheck(helper->pdispVal->QueryInterface(kIIEBrowserHelperIid, hooks.PutVoid()));
+  if (!hooks) OleCheck(E_NOINTERFACE);
+  Variant argument = Variant::Adopt(platform::VariantDispatch(browser));
+  Variant ignored;
+  platform::InvokeDispatch(hooks.Get(), kDispidHookForms, DISPATCH_METHOD, {*argument},
+                           ignored.Put());
+}
+
+}  // namespace
+
+bool TextMatchesCharset(const WideString& text, TConvDirection direction,
+                        std::string_view charset) {
+  if (text.empty()) return true;
+  TTextEncoding target;
+  if (IsBig5Name(charset))
+    target = engine::teBig5;
+  else if (IsGbName(charset))
+    target = engine::teGBK;
+  else
+    return true;
+  engine::AnsiString stream;
+  stream.reserve(text.size() * 2);
+  for (char16_t unit : text) {
+    stream.push_back(static_cast<char>(unit & 0xFF));
+    stream.push_back(static_cast<char>(unit >> 8));
+  }
+  engine::ConvertStream(stream, engine::teUTF16LE, target, direction, false);
+  const TTextEncoding detected = engine::DetectEncoding(stream).encoding;
+  return detected == target || detected == engine::teUnknown;
+}
+
+bool CharsetIsTarget(TConvDirection direction, std::string_view charset) {
+  if (direction == engine::cdToTraditional) return IsBig5Name(charset);
+  if (direction == engine::cdToSimplified) return IsGbName(charset);
+  return false;
+}
+
+int ClassifyHanKana(std::u16string_view text) {
+  std::size_t han = 0;
+  std::size_t kana = 0;
+  for (char16_t unit : text) {
+    if ((unit >= 0x4E00 && unit <= 0x9FFF) || (unit >= 0xF900 && unit <= 0xFAFF))
+      ++han;
+    else if ((unit >= 0x3041 && unit <= 0x30FE) || (unit >= 0xFF61 && unit <= 0xFFEE))
+      ++kana;
+  }
+  if (han == 0 && kana == 0) return 0;
+  return han > kana ? 1 : 2;
+}
+
+void ConvertPage(IWebBrowser2* browser, TConvDirection direction, bool forced, bool automatic) {
+  if (!browser) return;
+  ComPtr<IDispatch> dispatch;
+  OleCheck(browser->get_Document(dispatch.Put()));
+  ComPtr<IHTMLDocument2> document;
+  if (!dispatch || FAILED(dispatch.As(&document)) || !document) return;
+
+  Bstr charset_text;
+  OleCheck(document->get_charset(charset_text.Put()));
+  const DeclaredCharset charset = LowerCharset(charset_text.view());
+  const std::string& name = charset.narrow;
+  if (!forced && !IsBig5Name(name) && !IsGbName(name) && !IsUnicodeName(name)) return;
+
+  const Settings settings = SharedState::Get().Snapshot();
+  const ComPtr<IWebBrowser2> top = GetTopLevelBrowser(browser);
+
+  ComPtr<IHTMLElement> body;
+  OleCheck(document->get_body(body.Put()));
+  if (!body) OleCheck(E_POINTER);
+  Bstr body_text_bstr;
+  OleCheck(body->get_innerText(body_text_bstr.Put()));
+  const WideString body_text(body_text_bstr.view());
+
+  bool mislabelled = false;
+  if (TextMatchesCharset(body_text, direction, name)) {
+    if (!forced && CharsetIsTarget(direction, name)) return;
+  } else {
+    mislabelled = true;
+  }
+
+  // Recorded once per page: a later conversion, in either direction, keeps the first value.
+  if (ReadOrigCharset(browser).empty()) {
+    if (const char16_t* orig = OrigCharsetFor(charset, mislabelled))
+      WriteOrigCharset(browser, orig);
+  }
+
+  const TTextEncoding page_mode = PageModeFor(name, direction);
+
+  Bstr title;
+  OleCheck(document->get_title(title.Put()));
+  if (ClassifyHanKana(title.view()) == 1) {
+    WideString converted;
+    ConvertWideString(WideString(title.view()), direction, page_mode, mislabelled, converted);
+    Bstr new_title(converted);
+    OleCheck(document->put_title(new_title.Get()));
+  }
+
+  // A mislabelled page goes on whatever its text looks like: its text cannot be trusted.
+  if (!mislabelled) {
+    const int kind = ClassifyHanKana(body_text);
+    if (kind == 0 || (kind == 2 && !forced)) return;
+  }
+
+  if (settings.alter_charset) ConvertLinks(document.Get(), page_mode, mislabelled);
+
+  ComPtr<IHTMLDocument3> document3;
+  OleCheck(document.As(&document3));
+  ComPtr<IHTMLElement> root;
+  OleCheck(document3->get_documentElement(root.Put()));
+  ComPtr<IHTMLDOMNode> root_node;
+  if (root) OleCheck(root.As(&root_node));
+  ConvertTextNodes(root_node.Get(), direction, mislabelled, page_mode);
+
+  ConvertFontFaces(document.Get(), direction, page_mode, mislabelled);
+  ConvertBaseFontFaces(document.Get(), direction, page_mode, mislabelled);
+  ConvertInlineStyles(document.Get(), direction, page_mode, mislabelled);
+  ConvertInputValues(document.Get(), direction, page_mode, mislabelled);
+  ConvertAltTitle(document.Get(), direction, page_mode, mislabelled);
+  ConvertStyleSheets(document.Get(), direction, page_mode, mislabelled);
+
+  if (IsUnicodeName(name)) return;
+
+  if (!automatic && settings.alter_charset) {
+    if (forced) {
+      // A page still arriving would be decoded in the old character set; stop it first.
+      READYSTATE state = READYSTATE_UNINITIALIZED;
+      OleCheck(browser->get_ReadyState(&state));
+      if (state < READYSTATE_COMPLETE) OleCheck(browser->Stop());
+    }
+    PutCharset(document.Get(), direction == engine::cdToTraditional ? u"big5" : u"gb2312");
+    if (settings.helper_enabled && forced) HookHelperForms(browser, top.Get());
+  } else if (mislabelled) {
+    if (IsBig5Name(name))
+      PutCharset(document.Get(), u"gb2312");
+    else if (name == "gb2312" || name == "gb18030")
+      PutCharset(document.Get(), u"big5");
+  }
+}
+
+void ConvertPageWithFrames(IWebBrowser2* browser, TConvDirection direction, bool forced,
+                           bool automatic) noexcept {
+  try {
+    if (!browser) return;
+    ConvertPage(browser, direction, forced, automatic);
+    const int count = GetFrameCount(browser);
+    for (int i = 0; i < count; ++i) {
+      // A failing look-up ends this loop; a failing frame only skips its own subtree.
+      const ComPtr<IWebBrowser2> frame = GetFrameBrowser(browser, i);
+      if (frame) ConvertPageWithFrames(frame.Get(), direction, forced, automatic);
+    }
+  } catch (...) {
+  }
+}
+
+}  // namespace browser

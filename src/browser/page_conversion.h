@@ -1,0 +1,46 @@
+// Page conversion: rewrites in place, through the document object model, the document that a
+// browser shows (and, with frames, every frame's document) into the target script, after
+// deciding whether to convert at all, whether the declared character set lies, and in which
+// code page the browser decoded the text. Runs on the thread of the browser's window and takes
+// no lock.
+#pragma once
+
+#include <string_view>
+
+#include "engine/types.h"
+#include "platform/browser/web_browser.h"
+
+namespace browser {
+
+using engine::TConvDirection;
+using engine::WideString;
+
+// The browser property that records the character set the page's text really has.
+inline constexpr char16_t kOrigCharsetProperty[] = u"OrigCharset";
+
+// The dispatch identifier under which the helper object, reached through IDispatch, watches
+// the forms of a browser's document (its one method, with the browser as sole argument).
+inline constexpr DISPID kDispidHookForms = 1;
+
+// Converts the browser's current document. `forced`: the user asked for it; `automatic`: the
+// helper's conversion when a download completes. A null browser, no document or one that is
+// not HTML do nothing. Any failure ends the conversion and throws; what was converted stays.
+void ConvertPage(IWebBrowser2* browser, TConvDirection direction, bool forced, bool automatic);
+
+// ConvertPage on the browser, then on each of its frames, recursively. Drops every failure,
+// one document level at a time: a failing document skips its own frames only.
+void ConvertPageWithFrames(IWebBrowser2* browser, TConvDirection direction, bool forced,
+                           bool automatic) noexcept;
+
+// Whether `text`, taken to bytes of the declared character set (lower case) with script
+// conversion, is detected as that code page or undecided. True for an empty text and for any
+// character set outside the Big5 and GB names.
+bool TextMatchesCharset(const WideString& text, TConvDirection direction, std::string_view charset);
+
+// Whether the declared character set (lower case) is already the target script's.
+bool CharsetIsTarget(TConvDirection direction, std::string_view charset);
+
+// 0 when the text has neither Han nor kana, 1 when more Han than kana, 2 otherwise.
+int ClassifyHanKana(std::u16string_view text);
+
+}  // namespace browser

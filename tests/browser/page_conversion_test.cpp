@@ -1,0 +1,192 @@
+// Page conversion on real pages opened by the host's browser objects: the gates, the recorded
+// character set, the declared character set afterwards, the frames and the helper's call.
+#include "browser/page_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "browser/com_check.h"
+#include "browser/frames.h"
+#include "browser/ids.h"
+#include "browser/shared_state.h"
+#include "host/com/open_browser.h"
+#include "platform/browser/html_document.h"
+#include "platform/com/bstr.h"
+#include "platform/com/com_object.h"
+
+namespace browser {
+namespace {
+
+using engine::cdToSimplified;
+using engine::cdToTraditional;
+using platform::Bstr;
+using platform::ComPtr;
+
+const std::string kPages = KESTROVA_SOURCE_DIR "/tests/data/pages/page_conversion/";
+
+ComPtr<IWebBrowser2> Open(const std::string& name) {
+  std::string error;
+  ComPtr<IWebBrowser2> browser = host::com::OpenBrowser(kPages + name, 936, error);
+  EXPECT_TRUE(browser) << error;
+  return browser;
+}
+
+ComPtr<IHTMLDocument2> Document(IWebBrowser2* browser) {
+  ComPtr<IDispatch> dispatch;
+  ComPtr<IHTMLDocument2> document;
+  OleCheck(browser->get_Document(dispatch.Put()));
+  OleCheck(dispatch.As(&document));
+  return document;
+}
+
+std::u16string Charset(IWebBrowser2* browser) {
+  Bstr text;
+  OleCheck(Document(browser)->get_charset(text.Put()));
+  return std::u16string(text.view());
+}
+
+std::u16string Title(IWebBrowser2* browser) {
+  Bstr text;
+  OleCheck(Document(browser)->get_title(text.Put()));
+  return std::u16string(text.view());
+}
+
+std::u16string Body(IWebBrowser2* browser) {
+  ComPtr<IHTMLElement> body;
+  OleCheck(Document(browser)->get_body(body.Put()));
+  Bstr text;
+  OleCheck(body->get_innerText(text.Put()));
+  return std::u16string(text.view());
+}
+
+std::u16string Property(IWebBrowser2* browser, std::u16string_view name) {
+  Bstr key(name);
+  platform::Variant value;
+  OleCheck(browser->GetProperty(key.Get(), value.Put()));
+  return value->vt == VT_BSTR ? std::u16string(platform::BstrView(value->bstrVal)) : u"";
+}
+
+class PageConversionTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Settings(false, false); }
+  void TearDown() override { Settings(false, false); }
+  static void Settings(bool alter_charset, bool helper_enabled) {
+    SharedState::Get().Update([&](browser::Settings& s) {
+      s.alter_charset = alter_charset;
+      s.helper_enabled = helper_enabled;
+    });
+  }
+};
+
+TEST_F(PageConversionTest, PageAlreadyInTheTargetIsLeftUnlessForced) {
+  ComPtr<IWebBrowser2> page = Open("big5.html");
+  const std::u16string body = Body(page.Get());
+  ConvertPage(page.Get(), cdToTraditional, false, true);
+  EXPECT_EQ(Body(page.Get()), body);
+  EXPECT_EQ(Property(page.Get(), kOrigCharsetProperty), u"");
+
+  Settings(true, false);
+  ConvertPage(page.Get(), cdToSimplified, true, false);
+  EXPECT_EQ(Title(page.Get()), u"\u4E2D\u56FD\u8BED\u8A00");  // 中国语言
+  EXPECT_NE(Body(page.Get()).find(u"\u8FD9\u662F"), std::u16string::npos);
+  EXPECT_EQ(Property(page.Get(), kOrigCharsetProperty), u"big5");  // lower-cased
+  EXPECT_EQ(Charset(page.Get()), u"gb2312");
+
+  // A second conversion, the other way, keeps what the first recorded.
+  ConvertPage(page.Get(), cdToTraditional, true, false);
+  EXPECT_EQ(Property(page.Get(), kOrigCharsetProperty), u"big5");
+  EXPECT_EQ(Charset(page.Get()), u"big5");
+}
+
+TEST_F(PageConversionTest, MislabelledPageIsRepairedAndRelabelled) {
+  ComPtr<IWebBrowser2> page = Open("big5-as-gb.html");
+  ConvertPage(page.Get(), cdToTraditional, false, true);
+  EXPECT_NE(Body(page.Get()).find(u"\u9019\u662F"), std::u16string::npos);
+  EXPECT_EQ(Property(page.Get(), kOrigCharsetProperty), u"big5");
+  EXPECT_EQ(Charset(page.Get()), u"big5");
+  EXPECT_EQ(Title(page.Get()), u"\u4E2D\u570B\u8A9E\u8A00");
+}
+
+TEST_F(PageConversionTest, UnknownCharsetOnlyWhenForced) {
+  Settings(true, false);
+  ComPtr<IWebBrowser2> page = Open("latin.html");
+  const std::u16string body = Body(page.Get());
+  ConvertPage(page.Get(), cdToTraditional, false, false);
+  EXPECT_EQ(Body(page.Get()), body);
+  EXPECT_EQ(Charset(page.Get()), u"iso-8859-1");
+
+  ConvertPage(page.Get(), cdToTraditional, true, false);
+  EXPECT_EQ(Property(page.Get(), kOrigCharsetProperty), u"iso-8859-1");
+  EXPECT_EQ(Charset(page.Get()), u"big5");
+}
+
+TEST_F(PageConversionTest, JapaneseUnicodePageKeepsItsCharset) {
+  Settings(true, true);
+  ComPtr<IWebBrowser2> page = Open("japanese.html");
+  const std::u16string body = Body(page.Get());
+  const std::u16string title = Title(page.Get());
+  ConvertPage(page.Get(), cdToTraditional, false, false);
+  EXPECT_EQ(Body(page.Get()), body);
+  EXPECT_EQ(Title(page.Get()), title);  // more kana than Han
+
+  ConvertPage(page.Get(), cdToTraditional, true, false);
+  EXPECT_EQ(Title(page.Get()), title);
+  EXPECT_EQ(Charset(page.Get()), u"utf-8");
+}
+
+TEST_F(PageConversionTest, LoadingPageIsStoppedOnlyByTheUser) {
+  Settings(true, false);
+  ComPtr<IWebBrowser2> page = Open("big5.html");
+  host::com::SetReadyState(page.Get(), READYSTATE_INTERACTIVE);
+  ConvertPage(page.Get(), cdToSimplified, false, true);
+  EXPECT_EQ(host::com::StopCalls(page.Get()), 0);
+  ConvertPage(page.Get(), cdToSimplified, true, false);
+  EXPECT_EQ(host::com::StopCalls(page.Get()), 1);
+  EXPECT_EQ(Charset(page.Get()), u"gb2312");
+}
+
+// The helper as page conversion sees it: an IDispatch that counts HookForms calls.
+class FakeHelper : public platform::ComObject<IDispatch> {
+ public:
+  HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  HRESULT Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
+                 UINT*) override {
+    if (member != kDispidHookForms) return DISP_E_MEMBERNOTFOUND;
+    const VARIANT* browser = platform::DispArgument(*params, 0);
+    if (browser && browser->vt == VT_DISPATCH) hooked.push_back(browser->pdispVal);
+    return S_OK;
+  }
+  std::vector<IDispatch*> hooked;
+
+ protected:
+  void* FindInterface(REFIID riid) override {
+    return riid == kIIEBrowserHelperIid ? static_cast<IDispatch*>(this) : nullptr;
+  }
+};
+
+TEST_F(PageConversionTest, FramesAreConvertedAndTheHelperFoundOnTheTop) {
+  Settings(true, true);
+  ComPtr<IWebBrowser2> top = Open("frames.html");
+  ASSERT_EQ(GetFrameCount(top.Get()), 2);
+  auto helper = platform::MakeComObject<FakeHelper>();
+  Bstr name(platform::WideStringFromGUID(kHelperClsid));
+  platform::Variant value = platform::Variant::Adopt(platform::VariantDispatch(helper.Get()));
+  OleCheck(top->PutProperty(name.Get(), *value));
+
+  ConvertPageWithFrames(top.Get(), cdToTraditional, true, false);
+  for (int i = 0; i < 2; ++i) {
+    ComPtr<IWebBrowser2> frame = GetFrameBrowser(top.Get(), i);
+    ASSERT_TRUE(frame);
+    EXPECT_NE(Body(frame.Get()).find(u"\u9019\u662F"), std::u16string::npos) << i;
+    EXPECT_EQ(Charset(frame.Get()), u"utf-8");
+  }
+  // Only the top document's character set changes, so only it has the helper watch forms.
+  ASSERT_EQ(helper->hooked.size(), 1u);
+  EXPECT_EQ(Charset(top.Get()), u"big5");
+}
+
+}  // namespace
+}  // namespace browser
