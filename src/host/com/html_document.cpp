@@ -179,16 +179,26 @@ void* HTMLElementCollection::FindInterface(REFIID riid) {
   return riid == IID_IDispatch ? static_cast<IDispatch*>(this) : nullptr;
 }
 
+const std::vector<dom::Node*>& HTMLElementCollection::Nodes() {
+  const std::uint64_t version = document_->document().structure_version();
+  if (!nodes_valid_ || nodes_version_ != version) {
+    nodes_ = query_();
+    nodes_version_ = version;
+    nodes_valid_ = true;
+  }
+  return nodes_;
+}
+
 HRESULT HTMLElementCollection::get_length(LONG* length) {
   if (!length) return E_POINTER;
-  *length = static_cast<LONG>(query_().size());
+  *length = static_cast<LONG>(Nodes().size());
   return S_OK;
 }
 
 HRESULT HTMLElementCollection::item(VARIANT name, VARIANT /*index*/, IDispatch** element) {
   if (!element) return E_POINTER;
   *element = nullptr;
-  if (ComPtr<HTMLNode> wrapper = document_->Wrap(PickItem(query_(), name)))
+  if (ComPtr<HTMLNode> wrapper = document_->Wrap(PickItem(Nodes(), name)))
     *element = static_cast<IHTMLElement*>(wrapper.Detach());
   return S_OK;
 }

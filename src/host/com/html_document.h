@@ -98,8 +98,15 @@ class HTMLElementCollection final : public platform::ComObject<IHTMLElementColle
   void* FindInterface(REFIID riid) override;
 
  private:
+  // The query's answer, kept until the tree's structure changes: walkers read a collection
+  // item by item, and asking the tree again for every item would cost its whole size each time.
+  const std::vector<dom::Node*>& Nodes();
+
   platform::ComPtr<HTMLDocument> document_;
   Query query_;
+  std::vector<dom::Node*> nodes_;
+  std::uint64_t nodes_version_ = 0;
+  bool nodes_valid_ = false;
 };
 
 // A position in `nodes` by an integer variant, or the first with that id or name by a string

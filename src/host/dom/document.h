@@ -3,6 +3,8 @@
 // the page walkers use.
 #pragma once
 
+#include <cstdint>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +37,10 @@ class Document : public Node {
   // Setting it takes any label and keeps its canonical name; the writer encodes in it.
   const std::string& charset() const { return charset_; }
   void set_charset(std::string_view label);
+  // Counts the insertions and removals of nodes anywhere in the tree, so that a list of nodes
+  // found earlier can tell whether it still holds.
+  std::uint64_t structure_version() const { return structure_version_; }
+  void StructureChanged() { ++structure_version_; }
   const std::string& ready_state() const { return ready_state_; }
   void set_ready_state(std::string state) { ready_state_ = std::move(state); }
   const std::optional<Doctype>& doctype() const { return doctype_; }
@@ -62,6 +68,7 @@ class Document : public Node {
   std::string ready_state_ = "complete";
   std::optional<Doctype> doctype_;
   std::vector<std::string> warnings_;
+  std::uint64_t structure_version_ = 0;
 };
 
 // The elements below `root` (not `root` itself) with the tag, in document order; "*" gives all.

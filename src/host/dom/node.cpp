@@ -28,20 +28,32 @@ std::unique_ptr<Node> Node::CreateComment(std::u16string data) {
   return node;
 }
 
+std::size_t Node::IndexInParent() const {
+  const auto& list = parent_->children_;
+  // Walks go from sibling to sibling, so the place found last time is mostly still right.
+  if (index_hint_ < list.size() && list[index_hint_].get() == this) return index_hint_;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].get() == this) return index_hint_ = i;
+  }
+  return list.size();
+}
+
 Node* Node::next_sibling() const {
   if (!parent_) return nullptr;
   const auto& list = parent_->children_;
-  for (std::size_t i = 0; i + 1 < list.size(); ++i)
-    if (list[i].get() == this) return list[i + 1].get();
-  return nullptr;
+  const std::size_t i = IndexInParent();
+  if (i + 1 >= list.size()) return nullptr;
+  list[i + 1]->index_hint_ = i + 1;
+  return list[i + 1].get();
 }
 
 Node* Node::previous_sibling() const {
   if (!parent_) return nullptr;
   const auto& list = parent_->children_;
-  for (std::size_t i = 1; i < list.size(); ++i)
-    if (list[i].get() == this) return list[i - 1].get();
-  return nullptr;
+  const std::size_t i = IndexInParent();
+  if (i == 0 || i >= list.size()) return nullptr;
+  list[i - 1]->index_hint_ = i - 1;
+  return list[i - 1].get();
 }
 
 Document* Node::owner_document() {
@@ -57,7 +69,9 @@ Node* Node::InsertBefore(std::unique_ptr<Node> node, Node* reference) {
     at = std::find_if(children_.begin(), children_.end(),
                       [reference](const auto& c) { return c.get() == reference; });
   node->parent_ = this;
-  return children_.insert(at, std::move(node))->get();
+  Node* inserted = children_.insert(at, std::move(node))->get();
+  if (Document* document = owner_document()) document->StructureChanged();
+  return inserted;
 }
 
 std::unique_ptr<Node> Node::RemoveChild(Node* child) {
@@ -67,6 +81,7 @@ std::unique_ptr<Node> Node::RemoveChild(Node* child) {
   std::unique_ptr<Node> removed = std::move(*at);
   children_.erase(at);
   removed->parent_ = nullptr;
+  if (Document* document = owner_document()) document->StructureChanged();
   return removed;
 }
 

@@ -80,8 +80,12 @@ class Node {
 
  private:
   NodeType type_;
+  // This node's place among its parent's children (the list's size when it is not there).
+  std::size_t IndexInParent() const;
+
   Node* parent_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
+  mutable std::size_t index_hint_ = 0;
   std::string tag_name_;
   std::vector<Attribute> attributes_;
   std::u16string data_;

@@ -1,0 +1,187 @@
+// convert_page PAGE --to trad|simp [--forced] [--automatic] [--alter-charset] [--machine DIR]
+//              --save OUT
+//
+// Opens a page with its frames as the host's browser objects, converts it the way the product
+// does (browser::ConvertPageWithFrames), writes the result and its frames, and reports for each
+// document its character set before and after and the one the conversion recorded.
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "browser/frames.h"
+#include "browser/page_conversion.h"
+#include "browser/shared_state.h"
+#include "engine/types.h"
+#include "host/com/open_browser.h"
+#include "host/dom/document.h"
+#include "host/dom/html_writer.h"
+#include "platform/browser/web_browser.h"
+#include "platform/com/bstr.h"
+#include "platform/com/com_ptr.h"
+#include "platform/com/variant.h"
+#include "platform/machine.h"
+#include "platform/win32/code_pages.h"
+
+namespace {
+
+using platform::ComPtr;
+
+constexpr char kUsage[] =
+    "usage: convert_page PAGE --to trad|simp [--forced] [--automatic] [--alter-charset]\n"
+    "                    [--machine DIR] --save OUT\n"
+    "  --to trad|simp    convert to Traditional or Simplified script\n"
+    "  --forced          convert as when the user asks for it\n"
+    "  --automatic       convert as the helper does when a download completes\n"
+    "  --alter-charset   let the conversion change the declared character set\n"
+    "  --machine DIR     attach the machine folder DIR first (its system code page)\n"
+    "  --save OUT        write the page to OUT and its frames beside it\n";
+
+struct Options {
+  std::string page;
+  std::string out;
+  std::string machine;
+  engine::TConvDirection direction = engine::cdToTraditional;
+  bool forced = false;
+  bool automatic = false;
+  bool alter_charset = false;
+};
+
+// False on any misuse; every option may come once, before or after PAGE.
+bool ParseArgs(int argc, char** argv, Options& options) {
+  bool have_to = false;
+  bool have_save = false;
+  bool have_machine = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const bool has_value = i + 1 < argc;
+    if (arg == "--to") {
+      if (have_to || !has_value) return false;
+      const std::string_view value = argv[++i];
+      if (value == "trad") {
+        options.direction = engine::cdToTraditional;
+      } else if (value == "simp") {
+        options.direction = engine::cdToSimplified;
+      } else {
+        return false;
+      }
+      have_to = true;
+    } else if (arg == "--save") {
+      if (have_save || !has_value) return false;
+      options.out = argv[++i];
+      have_save = !options.out.empty();
+      if (!have_save) return false;
+    } else if (arg == "--machine") {
+      if (have_machine || !has_value) return false;
+      options.machine = argv[++i];
+      have_machine = !options.machine.empty();
+      if (!have_machine) return false;
+    } else if (arg == "--forced") {
+      options.forced = true;
+    } else if (arg == "--automatic") {
+      options.automatic = true;
+    } else if (arg == "--alter-charset") {
+      options.alter_charset = true;
+    } else if (arg.starts_with("-") || !options.page.empty()) {
+      return false;
+    } else {
+      options.page = std::string(arg);
+    }
+  }
+  return have_to && have_save && !options.page.empty();
+}
+
+// The page's charset labels are ASCII; anything else would show as "?".
+std::string Narrow(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char16_t c : text) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+  return out;
+}
+
+std::string RecordedCharset(IWebBrowser2* browser) {
+  platform::Bstr name(browser::kOrigCharsetProperty);
+  platform::Variant value;
+  if (FAILED(browser->GetProperty(name.Get(), value.Put())) || value->vt != VT_BSTR) return "-";
+  const std::string text = Narrow(platform::BstrView(value->bstrVal));
+  return text.empty() ? "-" : text;
+}
+
+struct Entry {
+  ComPtr<IWebBrowser2> browser;
+  std::string path;
+  std::string declared;
+};
+
+// The page, then each frame's subtree in document order, as the conversion visits them.
+void CollectDocuments(IWebBrowser2* browser, std::vector<Entry>& entries) {
+  const host::dom::Document* document = host::com::DocumentOf(browser);
+  if (!document) return;
+  entries.push_back({ComPtr<IWebBrowser2>(browser), document->path(), document->charset()});
+  const int count = browser::GetFrameCount(browser);
+  for (int i = 0; i < count; ++i) {
+    const ComPtr<IWebBrowser2> frame = browser::GetFrameBrowser(browser, i);
+    if (frame) CollectDocuments(frame.Get(), entries);
+  }
+}
+
+int Run(const Options& options) {
+  std::string error;
+  if (!options.machine.empty() && !platform::OpenMachineFolder(options.machine, error)) {
+    std::fprintf(stderr, "convert_page: %s\n", error.c_str());
+    return 1;
+  }
+  const UINT code_page = GetACP();
+  const ComPtr<IWebBrowser2> browser = host::com::OpenBrowser(options.page, code_page, error);
+  if (!browser) {
+    std::fprintf(stderr, "convert_page: %s\n", error.c_str());
+    return 1;
+  }
+  browser::SharedState::Get().Update([&](browser::Settings& settings) {
+    settings.alter_charset = options.alter_charset;
+    settings.system_code_page = code_page;
+    // No helper object lives in this process to watch the forms.
+    settings.helper_enabled = false;
+  });
+
+  std::vector<Entry> entries;
+  CollectDocuments(browser.Get(), entries);
+
+  const auto start = std::chrono::steady_clock::now();
+  browser::ConvertPageWithFrames(browser.Get(), options.direction, options.forced,
+                                 options.automatic);
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+
+  const host::dom::Document* document = host::com::DocumentOf(browser.Get());
+  if (!document || !host::dom::WriteDocument(*document, options.out, error)) {
+    std::fprintf(stderr, "convert_page: %s\n", document ? error.c_str() : "no document");
+    return 1;
+  }
+  for (const Entry& entry : entries) {
+    const host::dom::Document* now = host::com::DocumentOf(entry.browser.Get());
+    std::printf("%s declared=%s now=%s recorded=%s\n", entry.path.c_str(), entry.declared.c_str(),
+                now ? now->charset().c_str() : "-", RecordedCharset(entry.browser.Get()).c_str());
+  }
+  const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+  std::fprintf(stderr, "converted in %lld ms\n", ms);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!ParseArgs(argc, argv, options)) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  try {
+    return Run(options);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "convert_page: %s\n", e.what());
+    return 1;
+  }
+}

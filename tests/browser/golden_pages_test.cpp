@@ -1,0 +1,61 @@
+// Whole pages converted as the page driver converts them, compared byte for byte with the
+// pages written when each case was checked by eye. A case is a folder under
+// tests/data/golden/: input/ (index.html and its frames), args (the driver's flags, one line)
+// and expected/ (the written page and frames).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kCases = fs::path(KESTROVA_SOURCE_DIR) / "tests/data/golden";
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<fs::path> Cases() {
+  std::vector<fs::path> cases;
+  for (const auto& entry : fs::directory_iterator(kCases))
+    if (entry.is_directory()) cases.push_back(entry.path());
+  std::sort(cases.begin(), cases.end());
+  return cases;
+}
+
+class GoldenPagesTest : public ::testing::TestWithParam<fs::path> {};
+
+TEST_P(GoldenPagesTest, ConvertsAsChecked) {
+  const fs::path& dir = GetParam();
+  const fs::path out = fs::temp_directory_path() / ("kestrova-golden-" + dir.filename().string());
+  fs::remove_all(out);
+  std::string args = ReadFile(dir / "args");
+  while (!args.empty() && (args.back() == '\n' || args.back() == '\r')) args.pop_back();
+  const std::string command = std::string(KESTROVA_CONVERT_PAGE) + " '" +
+                              (dir / "input/index.html").string() + "' " + args + " --machine '" +
+                              (out / "machine").string() + "' --save '" +
+                              (out / "page/index.html").string() + "' > /dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::size_t compared = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(dir / "expected")) {
+    if (!entry.is_regular_file()) continue;
+    const fs::path relative = fs::relative(entry.path(), dir / "expected");
+    EXPECT_EQ(ReadFile(out / "page" / relative), ReadFile(entry.path())) << relative;
+    ++compared;
+  }
+  EXPECT_GT(compared, 0u);
+  fs::remove_all(out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GoldenPagesTest, ::testing::ValuesIn(Cases()),
+                         [](const auto& c) { return c.param.filename().string(); });
+
+}  // namespace
