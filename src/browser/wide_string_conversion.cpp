@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/code_page_text.h"
-#include "engine/convert_stream.h"
+#include "engine/convert_script.h"
 
 namespace browser {
 
@@ -24,22 +24,12 @@ void FixCodePage(const WideString& text, TTextEncoding page_mode, WideString& re
 void ConvertWideString(const WideString& text, TConvDirection direction, TTextEncoding page_mode,
                        bool repair, WideString& result) {
   if (text.empty()) return;
-  WideString source = text;
-  if (repair) FixCodePage(text, page_mode, source);
-  // The stream starts with a byte-order mark of its own, which the stream conversion takes
-  // away, so that a U+FEFF at the start of the text is kept as the text's first character.
-  engine::AnsiString stream = "\xFF\xFE";
-  stream.reserve(2 + 2 * source.size());
-  for (char16_t u : source) {
-    stream.push_back(static_cast<char>(u & 0xFF));
-    stream.push_back(static_cast<char>(u >> 8));
-  }
-  engine::ConvertStream(stream, engine::teUTF16LE, engine::teUTF16LE, direction, false);
-  WideString converted(stream.size() / 2, u'\0');
-  for (std::size_t i = 0; i < converted.size(); ++i) {
-    converted[i] = static_cast<char16_t>(static_cast<unsigned char>(stream[2 * i]) |
-                                         static_cast<unsigned char>(stream[2 * i + 1]) << 8);
-  }
+  WideString converted = text;
+  if (repair) FixCodePage(text, page_mode, converted);
+  // The stream conversion from UTF-16LE to itself is the script conversion of its text, less a
+  // leading byte-order mark; the text goes there directly, so nothing is copied through a byte
+  // stream and a U+FEFF at its start is kept as the text's first character.
+  engine::ConvertScript(converted, direction);
   result = std::move(converted);
 }
 
