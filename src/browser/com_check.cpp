@@ -37,6 +37,37 @@ platform::ComPtr<T> CollectionItem(IHTMLElementCollection& collection, LONG posi
   return typed;
 }
 
+namespace {
+
+platform::ComPtr<IHTMLElementCollection> Present(platform::ComPtr<IHTMLElementCollection> c) {
+  if (!c) throw ComError(E_POINTER);
+  return c;
+}
+
+}  // namespace
+
+platform::ComPtr<IHTMLElementCollection> AllElements(IHTMLDocument2& document) {
+  platform::ComPtr<IHTMLElementCollection> all;
+  OleCheck(document.get_all(all.Put()));
+  return Present(std::move(all));
+}
+
+platform::ComPtr<IHTMLElementCollection> Links(IHTMLDocument2& document) {
+  platform::ComPtr<IHTMLElementCollection> links;
+  OleCheck(document.get_links(links.Put()));
+  return Present(std::move(links));
+}
+
+platform::ComPtr<IHTMLElementCollection> ElementsByTag(IHTMLDocument2& document,
+                                                       std::u16string_view tag) {
+  platform::ComPtr<IHTMLDocument3> document3;
+  OleCheck(platform::ComPtr<IHTMLDocument2>(&document).As(&document3));
+  platform::Bstr name(tag);
+  platform::ComPtr<IHTMLElementCollection> elements;
+  OleCheck(document3->getElementsByTagName(name.Get(), elements.Put()));
+  return Present(std::move(elements));
+}
+
 template platform::ComPtr<IHTMLElement> CollectionItem(IHTMLElementCollection&, LONG);
 template platform::ComPtr<IHTMLFontElement> CollectionItem(IHTMLElementCollection&, LONG);
 template platform::ComPtr<IHTMLBaseFontElement> CollectionItem(IHTMLElementCollection&, LONG);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/types.h"
+#include "platform/browser/html_document.h"
 #include "platform/browser/html_element.h"
 #include "platform/com/com_ptr.h"
 
@@ -27,6 +28,21 @@ void OleCheck(HRESULT hr, const char* file = __builtin_FILE(), int line = __buil
 // T throws, as a failed call does.
 template <typename T>
 platform::ComPtr<T> CollectionItem(IHTMLElementCollection& collection, LONG position);
+
+// The collections that the walkers go through: every element, the links, the elements of one
+// tag. A document that gives no collection throws, as a failed call does.
+platform::ComPtr<IHTMLElementCollection> AllElements(IHTMLDocument2& document);
+platform::ComPtr<IHTMLElementCollection> Links(IHTMLDocument2& document);
+platform::ComPtr<IHTMLElementCollection> ElementsByTag(IHTMLDocument2& document,
+                                                       std::u16string_view tag);
+
+// visit(member) for each member of the collection, as T, in order.
+template <typename T, typename Visit>
+void ForEachItem(IHTMLElementCollection& collection, Visit visit) {
+  LONG length = 0;
+  OleCheck(collection.get_length(&length));
+  for (LONG i = 0; i < length; ++i) visit(*CollectionItem<T>(collection, i));
+}
 
 // What an attribute holds, as the walkers tell it apart.
 struct AttributeValue {

@@ -48,12 +48,6 @@ void ConvertTextNode(IHTMLDOMNode& node, TConvDirection direction, bool mislabel
   OleCheck(node.put_nodeValue(*written));
 }
 
-ComPtr<IHTMLDocument3> Document3(IHTMLDocument2& document) {
-  ComPtr<IHTMLDocument3> document3;
-  OleCheck(ComPtr<IHTMLDocument2>(&document).As(&document3));
-  return document3;
-}
-
 // Converts one attribute when it holds text beyond plain ASCII; says what it held.
 AttributeValue::Kind ConvertAttribute(IHTMLElement& element, std::u16string_view name,
                                       TConvDirection direction, TTextEncoding page_mode,
@@ -105,34 +99,21 @@ void ConvertTextNodes(IHTMLDOMNode* node, TConvDirection direction, bool mislabe
 void ConvertInputValues(IHTMLDocument2* document, TConvDirection direction, TTextEncoding page_mode,
                         bool mislabelled) {
   if (!document) return;
-  ComPtr<IHTMLElementCollection> inputs;
-  platform::Bstr tag(u"input");
-  OleCheck(Document3(*document)->getElementsByTagName(tag.Get(), inputs.Put()));
-  if (!inputs) throw ComError(E_POINTER);
-  LONG length = 0;
-  OleCheck(inputs->get_length(&length));
-  for (LONG i = 0; i < length; ++i) {
-    ComPtr<IHTMLElement> element = CollectionItem<IHTMLElement>(*inputs, i);
-    ConvertAttribute(*element, u"value", direction, page_mode, mislabelled);
-  }
+  ForEachItem<IHTMLElement>(*ElementsByTag(*document, u"input"), [&](IHTMLElement& element) {
+    ConvertAttribute(element, u"value", direction, page_mode, mislabelled);
+  });
 }
 
 void ConvertAltTitle(IHTMLDocument2* document, TConvDirection direction, TTextEncoding page_mode,
                      bool mislabelled) {
   if (!document) return;
-  ComPtr<IHTMLElementCollection> all;
-  OleCheck(document->get_all(all.Put()));
-  if (!all) throw ComError(E_POINTER);
-  LONG length = 0;
-  OleCheck(all->get_length(&length));
-  for (LONG i = 0; i < length; ++i) {
-    ComPtr<IHTMLElement> element = CollectionItem<IHTMLElement>(*all, i);
-    if (ConvertAttribute(*element, u"Alt", direction, page_mode, mislabelled) ==
-        AttributeValue::kNoValue) {
-      continue;
-    }
-    ConvertAttribute(*element, u"title", direction, page_mode, mislabelled);
-  }
+  ForEachItem<IHTMLElement>(*AllElements(*document), [&](IHTMLElement& element) {
+    // An element whose Alt has no value at all keeps its title as it is.
+    if (ConvertAttribute(element, u"Alt", direction, page_mode, mislabelled) ==
+        AttributeValue::kNoValue)
+      return;
+    ConvertAttribute(element, u"title", direction, page_mode, mislabelled);
+  });
 }
 
 }  // namespace browser

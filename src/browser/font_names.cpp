@@ -61,16 +61,6 @@ void Repair(WideString& text, TTextEncoding page_mode, bool mislabelled) {
   text = std::move(repaired);
 }
 
-ComPtr<IHTMLElementCollection> ElementsByTag(IHTMLDocument2& document, std::u16string_view tag) {
-  ComPtr<IHTMLDocument3> document3;
-  OleCheck(ComPtr<IHTMLDocument2>(&document).As(&document3));
-  platform::Bstr name(tag);
-  ComPtr<IHTMLElementCollection> elements;
-  OleCheck(document3->getElementsByTagName(name.Get(), elements.Put()));
-  if (!elements) throw ComError(E_POINTER);
-  return elements;
-}
-
 // One BSTR property through its getter and setter, swapped by SwapFontNames.
 template <typename Object>
 void SwapProperty(Object& object, HRESULT (Object::*get)(BSTR*), HRESULT (Object::*put)(BSTR),
@@ -89,14 +79,10 @@ template <typename FaceElement>
 void ConvertFaces(IHTMLDocument2* document, std::u16string_view tag, TConvDirection direction,
                   TTextEncoding page_mode, bool mislabelled) {
   if (!document) return;
-  ComPtr<IHTMLElementCollection> elements = ElementsByTag(*document, tag);
-  LONG length = 0;
-  OleCheck(elements->get_length(&length));
-  for (LONG i = 0; i < length; ++i) {
-    ComPtr<FaceElement> element = CollectionItem<FaceElement>(*elements, i);
-    SwapProperty<FaceElement>(*element, &FaceElement::get_face, &FaceElement::put_face, false,
+  ForEachItem<FaceElement>(*ElementsByTag(*document, tag), [&](FaceElement& element) {
+    SwapProperty<FaceElement>(element, &FaceElement::get_face, &FaceElement::put_face, false,
                               direction, page_mode, mislabelled);
-  }
+  });
 }
 
 }  // namespace
@@ -159,21 +145,15 @@ void ConvertBaseFontFaces(IHTMLDocument2* document, TConvDirection direction,
 void ConvertInlineStyles(IHTMLDocument2* document, TConvDirection direction,
                          TTextEncoding page_mode, bool mislabelled) {
   if (!document) return;
-  ComPtr<IHTMLElementCollection> all;
-  OleCheck(document->get_all(all.Put()));
-  if (!all) throw ComError(E_POINTER);
-  LONG length = 0;
-  OleCheck(all->get_length(&length));
-  for (LONG i = 0; i < length; ++i) {
-    ComPtr<IHTMLElement> element = CollectionItem<IHTMLElement>(*all, i);
+  ForEachItem<IHTMLElement>(*AllElements(*document), [&](IHTMLElement& element) {
     ComPtr<IHTMLStyle> style;
-    OleCheck(element->get_style(style.Put()));
-    if (!style) continue;
+    OleCheck(element.get_style(style.Put()));
+    if (!style) return;  // an element without a style does not end the walk
     SwapProperty<IHTMLStyle>(*style, &IHTMLStyle::get_fontFamily, &IHTMLStyle::put_fontFamily, true,
                              direction, page_mode, mislabelled);
     SwapProperty<IHTMLStyle>(*style, &IHTMLStyle::get_font, &IHTMLStyle::put_font, true, direction,
                              page_mode, mislabelled);
-  }
+  });
 }
 
 void ConvertStyleSheets(IHTMLDocument2* document, TConvDirection direction, TTextEncoding page_mode,

@@ -66,25 +66,19 @@ std::optional<WideString> ReencodeLink(const WideString& href, TTextEncoding pag
 
 void ConvertLinks(IHTMLDocument2* document, TTextEncoding page_mode, bool mislabelled) {
   if (!document) return;
-  ComPtr<IHTMLElementCollection> links;
-  OleCheck(document->get_links(links.Put()));
-  if (!links) throw ComError(E_POINTER);
-  LONG length = 0;
-  OleCheck(links->get_length(&length));
-  for (LONG i = 0; i < length; ++i) {
-    ComPtr<IHTMLElement> element = CollectionItem<IHTMLElement>(*links, i);
-    const AttributeValue href = GetAttributeValue(*element, u"href");
-    if (href.kind != AttributeValue::kText || engine::IsAsciiText(href.text)) continue;
+  ForEachItem<IHTMLElement>(*Links(*document), [&](IHTMLElement& element) {
+    const AttributeValue href = GetAttributeValue(element, u"href");
+    if (href.kind != AttributeValue::kText || engine::IsAsciiText(href.text)) return;
     if (IsLocalLink(*document, href.text)) {
-      if (!mislabelled) continue;
+      if (!mislabelled) return;
       WideString repaired = href.text;
       FixCodePage(href.text, page_mode, repaired);
-      SetAttributeText(*element, u"href", repaired);
-      continue;
+      SetAttributeText(element, u"href", repaired);
+      return;
     }
     if (const std::optional<WideString> encoded = ReencodeLink(href.text, page_mode, mislabelled))
-      SetAttributeText(*element, u"href", *encoded);
-  }
+      SetAttributeText(element, u"href", *encoded);
+  });
 }
 
 }  // namespace browser

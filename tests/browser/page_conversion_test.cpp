@@ -11,6 +11,7 @@
 #include "browser/ids.h"
 #include "browser/shared_state.h"
 #include "host/com/open_browser.h"
+#include "page_reading.h"
 #include "platform/browser/html_document.h"
 #include "platform/com/bstr.h"
 #include "platform/com/com_object.h"
@@ -23,61 +24,29 @@ using engine::cdToTraditional;
 using platform::Bstr;
 using platform::ComPtr;
 
-const std::string kPages = KESTROVA_SOURCE_DIR "/tests/data/pages/page_conversion/";
+using page_reading::Charset;
+using page_reading::HtmlDocument;
+using page_reading::Property;
 
 ComPtr<IWebBrowser2> Open(const std::string& name) {
-  std::string error;
-  ComPtr<IWebBrowser2> browser = host::com::OpenBrowser(kPages + name, 936, error);
-  EXPECT_TRUE(browser) << error;
-  return browser;
-}
-
-ComPtr<IHTMLDocument2> Document(IWebBrowser2* browser) {
-  ComPtr<IDispatch> dispatch;
-  ComPtr<IHTMLDocument2> document;
-  OleCheck(browser->get_Document(dispatch.Put()));
-  OleCheck(dispatch.As(&document));
-  return document;
-}
-
-std::u16string Charset(IWebBrowser2* browser) {
-  Bstr text;
-  OleCheck(Document(browser)->get_charset(text.Put()));
-  return std::u16string(text.view());
+  return page_reading::OpenPage("page_conversion", name);
 }
 
 std::u16string Title(IWebBrowser2* browser) {
   Bstr text;
-  OleCheck(Document(browser)->get_title(text.Put()));
+  OleCheck(HtmlDocument(browser)->get_title(text.Put()));
   return std::u16string(text.view());
 }
 
 std::u16string Body(IWebBrowser2* browser) {
   ComPtr<IHTMLElement> body;
-  OleCheck(Document(browser)->get_body(body.Put()));
+  OleCheck(HtmlDocument(browser)->get_body(body.Put()));
   Bstr text;
   OleCheck(body->get_innerText(text.Put()));
   return std::u16string(text.view());
 }
 
-std::u16string Property(IWebBrowser2* browser, std::u16string_view name) {
-  Bstr key(name);
-  platform::Variant value;
-  OleCheck(browser->GetProperty(key.Get(), value.Put()));
-  return value->vt == VT_BSTR ? std::u16string(platform::BstrView(value->bstrVal)) : u"";
-}
-
-class PageConversionTest : public ::testing::Test {
- protected:
-  void SetUp() override { Settings(false, false); }
-  void TearDown() override { Settings(false, false); }
-  static void Settings(bool alter_charset, bool helper_enabled) {
-    SharedState::Get().Update([&](browser::Settings& s) {
-      s.alter_charset = alter_charset;
-      s.helper_enabled = helper_enabled;
-    });
-  }
-};
+using PageConversionTest = page_reading::PageSettingsTest;
 
 TEST_F(PageConversionTest, PageAlreadyInTheTargetIsLeftUnlessForced) {
   ComPtr<IWebBrowser2> page = Open("big5.html");

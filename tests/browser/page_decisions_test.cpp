@@ -15,6 +15,7 @@
 #include "host/com/open_browser.h"
 #include "host/dom/document.h"
 #include "host/dom/html_loader.h"
+#include "page_reading.h"
 #include "platform/browser/html_document.h"
 #include "platform/com/bstr.h"
 
@@ -27,39 +28,17 @@ using host::dom::Node;
 using platform::Bstr;
 using platform::ComPtr;
 
-const std::string kPages = KESTROVA_SOURCE_DIR "/tests/data/pages/decisions/";
-
 constexpr std::u16string_view kSimplifiedThis = u"\u8FD9\u662F";                // 这是
 constexpr std::u16string_view kTraditionalThis = u"\u9019\u662F";               // 這是
 constexpr std::u16string_view kSimplifiedTitle = u"\u7B80\u4F53\u4E2D\u6587";   // 简体中文
 constexpr std::u16string_view kTraditionalTitle = u"\u7C21\u9AD4\u4E2D\u6587";  // 簡體中文
 
+using page_reading::Charset;
+using page_reading::HtmlDocument;
+using page_reading::Property;
+
 ComPtr<IWebBrowser2> Open(const std::string& name) {
-  std::string error;
-  ComPtr<IWebBrowser2> browser = host::com::OpenBrowser(kPages + name, 936, error);
-  EXPECT_TRUE(browser) << error;
-  return browser;
-}
-
-ComPtr<IHTMLDocument2> Document(IWebBrowser2* browser) {
-  ComPtr<IDispatch> dispatch;
-  ComPtr<IHTMLDocument2> document;
-  OleCheck(browser->get_Document(dispatch.Put()));
-  OleCheck(dispatch.As(&document));
-  return document;
-}
-
-std::u16string Charset(IWebBrowser2* browser) {
-  Bstr text;
-  OleCheck(Document(browser)->get_charset(text.Put()));
-  return std::u16string(text.view());
-}
-
-std::u16string Property(IWebBrowser2* browser, std::u16string_view name) {
-  Bstr key(name);
-  platform::Variant value;
-  OleCheck(browser->GetProperty(key.Get(), value.Put()));
-  return value->vt == VT_BSTR ? std::u16string(platform::BstrView(value->bstrVal)) : u"";
+  return page_reading::OpenPage("decisions", name);
 }
 
 // Read from the host's tree, so that a fault switched on in the page does not get in the way.
@@ -75,17 +54,7 @@ bool Has(const std::u16string& text, std::u16string_view part) {
   return text.find(part) != std::u16string::npos;
 }
 
-class PageDecisionsTest : public ::testing::Test {
- protected:
-  void SetUp() override { Settings(false, false); }
-  void TearDown() override { Settings(false, false); }
-  static void Settings(bool alter_charset, bool helper_enabled) {
-    SharedState::Get().Update([&](browser::Settings& s) {
-      s.alter_charset = alter_charset;
-      s.helper_enabled = helper_enabled;
-    });
-  }
-};
+using PageDecisionsTest = page_reading::PageSettingsTest;
 
 TEST_F(PageDecisionsTest, GbNamesAreConvertedRecordedAndKeptByTheAutomaticConversion) {
   struct Case {
@@ -326,7 +295,7 @@ TEST_F(PageDecisionsTest, FaultsOfThePageEndTheConversionOneLevelAtATime) {
 
 ComPtr<IHTMLDOMNode> Root(IWebBrowser2* browser) {
   ComPtr<IHTMLDocument3> document3;
-  OleCheck(Document(browser).As(&document3));
+  OleCheck(HtmlDocument(browser).As(&document3));
   ComPtr<IHTMLElement> root;
   OleCheck(document3->get_documentElement(root.Put()));
   ComPtr<IHTMLDOMNode> node;

@@ -2,7 +2,7 @@
 
 import bisect
 
-from .runtime import N_INDEX, char_index, PLACEHOLDER
+from .runtime import N_INDEX, char_index, greedy_replace, PLACEHOLDER
 
 
 class Greedy:
@@ -24,25 +24,12 @@ class Greedy:
         bisect.insort(lst, key)
 
     def replace(self, data):
-        out = bytearray()
-        pos, n = 0, len(data)
-        while pos < n:
-            width = 2 if data[pos] >= 0x81 and pos + 1 < n else 1
-            lst = self.by_first.get(data[pos:pos + width])
-            if lst:
-                # Descending byte order: longer keys before their prefixes.
-                for key in reversed(lst):
-                    if data.startswith(key, pos):
-                        out += self.value[key]
-                        pos += len(key)
-                        break
-                else:
-                    out += data[pos:pos + width]
-                    pos += width
-            else:
-                out += data[pos:pos + width]
-                pos += width
-        return bytes(out)
+        def candidates(pos, width):
+            # Descending byte order: longer keys before their prefixes.
+            lst = self.by_first.get(data[pos:pos + width], ())
+            return ((key, self.value[key]) for key in reversed(lst))
+
+        return greedy_replace(data, candidates)
 
 
 def prune(candidates, max_key=None):

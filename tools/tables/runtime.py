@@ -93,28 +93,36 @@ def split_lines(data):
     return parts
 
 
-def replace_phrases(data, keys, values, index):
+def greedy_replace(data, candidates):
+    """Phrase replacement as the engine does it: left to right on character boundaries, the
+    first candidate key that the input holds at a character wins, and replacements are not
+    scanned again. candidates(pos, width) gives the (key, value) pairs to try there, in order."""
     out = bytearray()
     pos = 0
     n = len(data)
     while pos < n:
-        idx, width = char_index(data, pos)
-        rng = index.get(idx) if idx is not None else None
-        if rng is not None:
-            first, last = rng
-            for k in range(first, last + 1):
-                key = keys[k]
-                if data.startswith(key, pos):
-                    out += values[k]
-                    pos += len(key)
-                    break
-            else:
-                out += data[pos:pos + width]
-                pos += width
+        width = 2 if data[pos] >= 0x81 and pos + 1 < n else 1
+        for key, value in candidates(pos, width):
+            if data.startswith(key, pos):
+                out += value
+                pos += len(key)
+                break
         else:
             out += data[pos:pos + width]
             pos += width
     return bytes(out)
+
+
+def replace_phrases(data, keys, values, index):
+    def candidates(pos, _width):
+        idx, _ = char_index(data, pos)
+        rng = index.get(idx) if idx is not None else None
+        if rng is None:
+            return ()
+        first, last = rng
+        return ((keys[k], values[k]) for k in range(first, last + 1))
+
+    return greedy_replace(data, candidates)
 
 
 def wide_to_code_page(text, cp):
