@@ -73,9 +73,13 @@ template platform::ComPtr<IHTMLFontElement> CollectionItem(IHTMLElementCollectio
 template platform::ComPtr<IHTMLBaseFontElement> CollectionItem(IHTMLElementCollection&, LONG);
 
 AttributeValue GetAttributeValue(IHTMLElement& element, std::u16string_view name) {
-  platform::Bstr bstr_name(name);
+  const platform::Bstr bstr_name(name);
+  return GetAttributeValue(element, bstr_name.Get());
+}
+
+AttributeValue GetAttributeValue(IHTMLElement& element, BSTR name) {
   platform::Variant value;
-  OleCheck(element.getAttribute(bstr_name.Get(), 0, value.Put()));
+  OleCheck(element.getAttribute(name, 0, value.Put()));
   AttributeValue out;
   switch (value->vt) {
     case VT_EMPTY:
@@ -98,9 +102,13 @@ AttributeValue GetAttributeValue(IHTMLElement& element, std::u16string_view name
 
 void SetAttributeText(IHTMLElement& element, std::u16string_view name,
                       const engine::WideString& text) {
-  platform::Bstr bstr_name(name);
+  const platform::Bstr bstr_name(name);
+  SetAttributeText(element, bstr_name.Get(), text);
+}
+
+void SetAttributeText(IHTMLElement& element, BSTR name, const engine::WideString& text) {
   platform::Variant value = platform::Variant::Adopt(platform::VariantBstr(text));
-  OleCheck(element.setAttribute(bstr_name.Get(), *value, 0));
+  OleCheck(element.setAttribute(name, *value, 0));
 }
 
 }  // namespace browser

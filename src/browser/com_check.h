@@ -54,9 +54,12 @@ struct AttributeValue {
 // kText. Any other value (a number, a Boolean, an object) is kNull, since its text form is
 // plain ASCII and the walkers would skip it anyway.
 AttributeValue GetAttributeValue(IHTMLElement& element, std::u16string_view name);
+// The same with the name made once, for a walk that asks every element.
+AttributeValue GetAttributeValue(IHTMLElement& element, BSTR name);
 // setAttribute(name, text, 0).
 void SetAttributeText(IHTMLElement& element, std::u16string_view name,
                       const engine::WideString& text);
+void SetAttributeText(IHTMLElement& element, BSTR name, const engine::WideString& text);
 
 extern template platform::ComPtr<IHTMLElement> CollectionItem(IHTMLElementCollection&, LONG);
 extern template platform::ComPtr<IHTMLFontElement> CollectionItem(IHTMLElementCollection&, LONG);

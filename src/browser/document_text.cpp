@@ -14,12 +14,20 @@ namespace {
 
 using platform::ComPtr;
 
-WideString ConvertNodeText(const WideString& text, TConvDirection direction, bool mislabelled,
-                           TTextEncoding page_mode) {
-  WideString result = text;
+// The strings that a walk reuses from one text node to the next.
+struct NodeBuffers {
+  WideString text;
+  WideString middle;
+  WideString result;
+};
+
+// buffers.text converted into buffers.result. An empty text gives an empty result.
+void ConvertNodeText(NodeBuffers& buffers, TConvDirection direction, bool mislabelled,
+                     TTextEncoding page_mode) {
+  buffers.result.clear();
   if (mislabelled) {
-    ConvertWideString(text, direction, page_mode, true, result);
-    return result;
+    ConvertWideString(buffers.text, direction, page_mode, true, buffers.result);
+    return;
   }
   // Text already in the target's code page passes through the other script first, so that
   // characters the page mixed in from that script come out in the target's form too.
@@ -28,30 +36,30 @@ WideString ConvertNodeText(const WideString& text, TConvDirection direction, boo
   if (round_trip) {
     const TConvDirection other =
         direction == engine::cdToTraditional ? engine::cdToSimplified : engine::cdToTraditional;
-    WideString middle = text;
-    ConvertWideString(text, other, page_mode, false, middle);
-    ConvertWideString(middle, direction, page_mode, false, result);
+    buffers.middle.clear();
+    ConvertWideString(buffers.text, other, page_mode, false, buffers.middle);
+    ConvertWideString(buffers.middle, direction, page_mode, false, buffers.result);
   } else {
-    ConvertWideString(text, direction, page_mode, false, result);
+    ConvertWideString(buffers.text, direction, page_mode, false, buffers.result);
   }
-  return result;
 }
 
 void ConvertTextNode(IHTMLDOMNode& node, TConvDirection direction, bool mislabelled,
-                     TTextEncoding page_mode) {
+                     TTextEncoding page_mode, NodeBuffers& buffers) {
   platform::Variant value;
   OleCheck(node.get_nodeValue(value.Put()));
-  const WideString text =
-      value->vt == VT_BSTR ? WideString(platform::BstrView(value->bstrVal)) : WideString();
-  const WideString converted = ConvertNodeText(text, direction, mislabelled, page_mode);
-  platform::Variant written = platform::Variant::Adopt(platform::VariantBstr(converted));
+  if (value->vt == VT_BSTR)
+    buffers.text.assign(platform::BstrView(value->bstrVal));
+  else
+    buffers.text.clear();
+  ConvertNodeText(buffers, direction, mislabelled, page_mode);
+  platform::Variant written = platform::Variant::Adopt(platform::VariantBstr(buffers.result));
   OleCheck(node.put_nodeValue(*written));
 }
 
 // Converts one attribute when it holds text beyond plain ASCII; says what it held.
-AttributeValue::Kind ConvertAttribute(IHTMLElement& element, std::u16string_view name,
-                                      TConvDirection direction, TTextEncoding page_mode,
-                                      bool mislabelled) {
+AttributeValue::Kind ConvertAttribute(IHTMLElement& element, BSTR name, TConvDirection direction,
+                                      TTextEncoding page_mode, bool mislabelled) {
   const AttributeValue value = GetAttributeValue(element, name);
   if (value.kind == AttributeValue::kText && !engine::IsAsciiText(value.text)) {
     WideString result = value.text;
@@ -69,13 +77,15 @@ void ConvertTextNodes(IHTMLDOMNode* node, TConvDirection direction, bool mislabe
   // The ancestors still to go on from, below `node`: the same calls in the same order as a
   // recursive walk, without a frame per level of nesting.
   std::vector<ComPtr<IHTMLDOMNode>> parents;
+  NodeBuffers buffers;
   ComPtr<IHTMLDOMNode> child;
   OleCheck(node->get_firstChild(child.Put()));
   for (;;) {
     while (child) {
       LONG type = 0;
       OleCheck(child->get_nodeType(&type));
-      if (type == kHtmlTextNode) ConvertTextNode(*child, direction, mislabelled, page_mode);
+      if (type == kHtmlTextNode)
+        ConvertTextNode(*child, direction, mislabelled, page_mode, buffers);
       VARIANT_BOOL has_children = VARIANT_FALSE;
       OleCheck(child->hasChildNodes(&has_children));
       if (has_children) {
@@ -99,20 +109,23 @@ void ConvertTextNodes(IHTMLDOMNode* node, TConvDirection direction, bool mislabe
 void ConvertInputValues(IHTMLDocument2* document, TConvDirection direction, TTextEncoding page_mode,
                         bool mislabelled) {
   if (!document) return;
+  const platform::Bstr value(u"value");
   ForEachItem<IHTMLElement>(*ElementsByTag(*document, u"input"), [&](IHTMLElement& element) {
-    ConvertAttribute(element, u"value", direction, page_mode, mislabelled);
+    ConvertAttribute(element, value.Get(), direction, page_mode, mislabelled);
   });
 }
 
 void ConvertAltTitle(IHTMLDocument2* document, TConvDirection direction, TTextEncoding page_mode,
                      bool mislabelled) {
   if (!document) return;
+  const platform::Bstr alt(u"Alt");
+  const platform::Bstr title(u"title");
   ForEachItem<IHTMLElement>(*AllElements(*document), [&](IHTMLElement& element) {
     // An element whose Alt has no value at all keeps its title as it is.
-    if (ConvertAttribute(element, u"Alt", direction, page_mode, mislabelled) ==
+    if (ConvertAttribute(element, alt.Get(), direction, page_mode, mislabelled) ==
         AttributeValue::kNoValue)
       return;
-    ConvertAttribute(element, u"title", direction, page_mode, mislabelled);
+    ConvertAttribute(element, title.Get(), direction, page_mode, mislabelled);
   });
 }
 

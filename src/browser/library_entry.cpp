@@ -4,13 +4,14 @@
 #include "browser/startup.h"
 #include "engine/module_dir.h"
 #include "platform/win32/modules.h"
+#include "ui/band_form_factory.h"
 
 #define KESTROVA_EXPORT extern "C" __attribute__((visibility("default")))
 
 KESTROVA_EXPORT BOOL DllMain(HMODULE, DWORD reason, void*) {
   try {
     if (reason == DLL_PROCESS_ATTACH)
-      return browser::StartLibrary(engine::GetModuleDir()) ? TRUE : FALSE;
+      return browser::StartLibrary(engine::GetModuleDir(), ui::CreateBandForm) ? TRUE : FALSE;
     if (reason == DLL_PROCESS_DETACH) browser::StopLibrary();
     return TRUE;
   } catch (...) {

@@ -66,18 +66,19 @@ std::optional<WideString> ReencodeLink(const WideString& href, TTextEncoding pag
 
 void ConvertLinks(IHTMLDocument2* document, TTextEncoding page_mode, bool mislabelled) {
   if (!document) return;
+  const platform::Bstr name(u"href");
   ForEachItem<IHTMLElement>(*Links(*document), [&](IHTMLElement& element) {
-    const AttributeValue href = GetAttributeValue(element, u"href");
+    const AttributeValue href = GetAttributeValue(element, name.Get());
     if (href.kind != AttributeValue::kText || engine::IsAsciiText(href.text)) return;
     if (IsLocalLink(*document, href.text)) {
       if (!mislabelled) return;
       WideString repaired = href.text;
       FixCodePage(href.text, page_mode, repaired);
-      SetAttributeText(element, u"href", repaired);
+      SetAttributeText(element, name.Get(), repaired);
       return;
     }
     if (const std::optional<WideString> encoded = ReencodeLink(href.text, page_mode, mislabelled))
-      SetAttributeText(element, u"href", *encoded);
+      SetAttributeText(element, name.Get(), *encoded);
   });
 }
 

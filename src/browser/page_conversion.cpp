@@ -1,6 +1,8 @@
 #include "browser/page_conversion.h"
 
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "browser/com_check.h"
 #include "browser/document_text.h"
@@ -12,10 +14,12 @@
 #include "browser/wide_string_conversion.h"
 #include "engine/convert_stream.h"
 #include "engine/detect_encoding.h"
+#include "engine/tables.h"
 #include "platform/browser/html_document.h"
 #include "platform/com/bstr.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/variant.h"
+#include "platform/win32/code_pages.h"
 
 namespace browser {
 namespace {
@@ -146,9 +150,92 @@ void HookHelperForms(IWebBrowser2* browser, IWebBrowser2* top) {
                            ignored.Put());
 }
 
+// The detector reads no further than the first 3,006 bytes for its UTF-8 test and the first
+// 5,121 two-byte codes for its vote.
+constexpr std::size_t kUtf8Sample = 3006;
+constexpr std::size_t kVoteCodes = 5121;
+// The first head of a long body text that the charset test converts; each next one is four
+// times longer.
+constexpr std::size_t kFirstHead = 8192;
+
+engine::AnsiString Utf16LeBytes(std::u16string_view text) {
+  engine::AnsiString bytes(text.size() * 2, '\0');
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    bytes[2 * i] = static_cast<char>(text[i] & 0xFF);
+    bytes[2 * i + 1] = static_cast<char>(text[i] >> 8);
+  }
+  return bytes;
+}
+
+// Whether the detector has read all it reads before the end of `bytes`: whatever followed
+// them could not change its verdict.
+bool DetectionEndsWithin(std::string_view bytes) {
+  if (bytes.size() < kUtf8Sample) return false;
+  std::size_t codes = 0;
+  for (std::size_t i = 0; i + 1 < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x81) {
+      ++i;
+      continue;
+    }
+    i += 2;
+    if (++codes == kVoteCodes) return true;
+  }
+  return false;
+}
+
+// Whether script conversion in `direction` turns a text up to a line break into exactly the
+// start of what it makes of the whole text. Every step works unit by unit, or left to right
+// in step with the text, but two: phrase replacement, which cannot read past a line break
+// unless a phrase holds one after its first byte, and the putting back of characters that the
+// target code page cannot carry, which pairs their stand-ins (U+001F) with them in order and
+// so stays in step unless a phrase writes a stand-in of its own.
+bool ConvertsLineByLine(TConvDirection direction) {
+  if (direction != engine::cdToTraditional && direction != engine::cdToSimplified) return true;
+  if (!IsValidCodePage(engine::kGBKCodePage) || !IsValidCodePage(engine::kBig5CodePage))
+    return false;
+  engine::EnsureTables();
+  if (engine::ScriptUnitsFor(direction)[u'\n'] != u'\n') return false;
+  const std::shared_ptr<const engine::PhraseTable> phrases = engine::PhraseTableFor(direction);
+  if (!phrases) return true;
+  for (const std::string_view key : phrases->keys)
+    if (key.find('\n', 1) != std::string_view::npos) return false;
+  for (const std::string_view value : phrases->values)
+    if (value.find('\x1F') != std::string_view::npos) return false;
+  return true;
+}
+
+// The text's first `units` units and on to the next line break, without it; the whole text
+// when no line break follows, or when the head holds a stand-in character of its own.
+std::u16string_view HeadOf(std::u16string_view text, std::size_t units) {
+  if (units >= text.size()) return text;
+  const std::size_t end = text.find(u'\n', units);
+  if (end == std::u16string_view::npos) return text;
+  const std::u16string_view head = text.substr(0, end);
+  return head.find(u'\x1F') == std::u16string_view::npos ? head : text;
+}
+
+// The text in `target`'s code page as ConvertStream makes it, or as much of its start as
+// decides the detector's verdict.
+engine::AnsiString BytesForDetection(std::u16string_view text, TTextEncoding target,
+                                     TConvDirection direction) {
+  // The script that ConvertStream converts to on the way to the target.
+  const TConvDirection script = target == engine::teBig5 ? engine::cdToTraditional : direction;
+  const bool by_heads = text.size() > kFirstHead && ConvertsLineByLine(script);
+  for (std::size_t units = kFirstHead; by_heads && units < text.size(); units *= 4) {
+    const std::u16string_view head = HeadOf(text, units);
+    if (head.size() == text.size()) break;
+    engine::AnsiString bytes = Utf16LeBytes(head);
+    engine::ConvertStream(bytes, engine::teUTF16LE, target, direction, false);
+    if (DetectionEndsWithin(bytes)) return bytes;
+  }
+  engine::AnsiString bytes = Utf16LeBytes(text);
+  engine::ConvertStream(bytes, engine::teUTF16LE, target, direction, false);
+  return bytes;
+}
+
 }  // namespace
 
-bool TextMatchesCharset(const WideString& text, TConvDirection direction,
+bool TextMatchesCharset(std::u16string_view text, TConvDirection direction,
                         std::string_view charset) {
   if (text.empty()) return true;
   TTextEncoding target;
@@ -158,14 +245,8 @@ bool TextMatchesCharset(const WideString& text, TConvDirection direction,
     target = engine::teGBK;
   else
     return true;
-  engine::AnsiString stream;
-  stream.reserve(text.size() * 2);
-  for (char16_t unit : text) {
-    stream.push_back(static_cast<char>(unit & 0xFF));
-    stream.push_back(static_cast<char>(unit >> 8));
-  }
-  engine::ConvertStream(stream, engine::teUTF16LE, target, direction, false);
-  const TTextEncoding detected = engine::DetectEncoding(stream).encoding;
+  const TTextEncoding detected =
+      engine::DetectEncoding(BytesForDetection(text, target, direction)).encoding;
   return detected == target || detected == engine::teUnknown;
 }
 
@@ -189,6 +270,13 @@ int ClassifyHanKana(std::u16string_view text) {
 }
 
 void ConvertPage(IWebBrowser2* browser, TConvDirection direction, bool forced, bool automatic) {
+  PageDecision ignored;
+  ConvertPage(browser, direction, forced, automatic, ignored);
+}
+
+void ConvertPage(IWebBrowser2* browser, TConvDirection direction, bool forced, bool automatic,
+                 PageDecision& decision) {
+  decision = PageDecision();
   if (!browser) return;
   ComPtr<IDispatch> dispatch;
   OleCheck(browser->get_Document(dispatch.Put()));
@@ -209,7 +297,7 @@ void ConvertPage(IWebBrowser2* browser, TConvDirection direction, bool forced, b
   if (!body) OleCheck(E_POINTER);
   Bstr body_text_bstr;
   OleCheck(body->get_innerText(body_text_bstr.Put()));
-  const WideString body_text(body_text_bstr.view());
+  const std::u16string_view body_text = body_text_bstr.view();
 
   bool mislabelled = false;
   if (TextMatchesCharset(body_text, direction, name)) {
@@ -217,14 +305,14 @@ void ConvertPage(IWebBrowser2* browser, TConvDirection direction, bool forced, b
   } else {
     mislabelled = true;
   }
+  const TTextEncoding page_mode = PageModeFor(name, direction);
+  decision = {true, mislabelled, page_mode};
 
   // Recorded once per page: a later conversion, in either direction, keeps the first value.
   if (ReadOrigCharset(browser).empty()) {
     if (const char16_t* orig = OrigCharsetFor(charset, mislabelled))
       WriteOrigCharset(browser, orig);
   }
-
-  const TTextEncoding page_mode = PageModeFor(name, direction);
 
   Bstr title;
   OleCheck(document->get_title(title.Put()));
@@ -279,14 +367,26 @@ void ConvertPage(IWebBrowser2* browser, TConvDirection direction, bool forced, b
 
 void ConvertPageWithFrames(IWebBrowser2* browser, TConvDirection direction, bool forced,
                            bool automatic) noexcept {
+  ConvertPageWithFrames(browser, direction, forced, automatic, nullptr);
+}
+
+void ConvertPageWithFrames(IWebBrowser2* browser, TConvDirection direction, bool forced,
+                           bool automatic, const PageDecisionSink& sink) noexcept {
   try {
     if (!browser) return;
-    ConvertPage(browser, direction, forced, automatic);
+    PageDecision decision;
+    try {
+      ConvertPage(browser, direction, forced, automatic, decision);
+    } catch (...) {
+      if (sink) sink(browser, decision, true);
+      throw;
+    }
+    if (sink) sink(browser, decision, false);
     const int count = GetFrameCount(browser);
     for (int i = 0; i < count; ++i) {
       // A failing look-up ends this loop; a failing frame only skips its own subtree.
       const ComPtr<IWebBrowser2> frame = GetFrameBrowser(browser, i);
-      if (frame) ConvertPageWithFrames(frame.Get(), direction, forced, automatic);
+      if (frame) ConvertPageWithFrames(frame.Get(), direction, forced, automatic, sink);
     }
   } catch (...) {
   }

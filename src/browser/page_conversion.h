@@ -5,6 +5,7 @@
 // no lock.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "engine/types.h"
@@ -13,6 +14,7 @@
 namespace browser {
 
 using engine::TConvDirection;
+using engine::TTextEncoding;
 using engine::WideString;
 
 // The browser property that records the character set the page's text really has.
@@ -22,20 +24,43 @@ inline constexpr char16_t kOrigCharsetProperty[] = u"OrigCharset";
 // the forms of a browser's document (its one method, with the browser as sole argument).
 inline constexpr DISPID kDispidHookForms = 1;
 
+// What ConvertPage settled for one document, for those who report it.
+struct PageDecision {
+  // The conversion went on past the agreement test; only then do the two below hold.
+  bool decided = false;
+  // The body text contradicts the declared Big5 or GB character set.
+  bool mislabelled = false;
+  // The code page in which the browser decoded the text: teGBK or teBig5.
+  TTextEncoding page_mode = engine::teUnknown;
+};
+
 // Converts the browser's current document. `forced`: the user asked for it; `automatic`: the
 // helper's conversion when a download completes. A null browser, no document or one that is
 // not HTML do nothing. Any failure ends the conversion and throws; what was converted stays.
 void ConvertPage(IWebBrowser2* browser, TConvDirection direction, bool forced, bool automatic);
+// The same, saying what it decided. `decision` is filled as the conversion goes, so after a
+// failure it holds what was settled before it.
+void ConvertPage(IWebBrowser2* browser, TConvDirection direction, bool forced, bool automatic,
+                 PageDecision& decision);
 
 // ConvertPage on the browser, then on each of its frames, recursively. Drops every failure,
 // one document level at a time: a failing document skips its own frames only.
 void ConvertPageWithFrames(IWebBrowser2* browser, TConvDirection direction, bool forced,
                            bool automatic) noexcept;
+// Told, after each document's ConvertPage, the document's browser, what was decided and whether
+// the conversion failed. It must not throw.
+using PageDecisionSink =
+    std::function<void(IWebBrowser2* browser, const PageDecision& decision, bool failed)>;
+// The same, telling `sink` about every document it converts, in the order they are converted.
+void ConvertPageWithFrames(IWebBrowser2* browser, TConvDirection direction, bool forced,
+                           bool automatic, const PageDecisionSink& sink) noexcept;
 
 // Whether `text`, taken to bytes of the declared character set (lower case) with script
 // conversion, is detected as that code page or undecided. True for an empty text and for any
-// character set outside the Big5 and GB names.
-bool TextMatchesCharset(const WideString& text, TConvDirection direction, std::string_view charset);
+// character set outside the Big5 and GB names. A long text is converted only as far as the
+// detector can read, when that gives the same verdict as the whole text.
+bool TextMatchesCharset(std::u16string_view text, TConvDirection direction,
+                        std::string_view charset);
 
 // Whether the declared character set (lower case) is already the target script's.
 bool CharsetIsTarget(TConvDirection direction, std::string_view charset);

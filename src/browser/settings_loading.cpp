@@ -1,6 +1,7 @@
 #include "browser/settings_loading.h"
 
 #include "browser/ids.h"
+#include "browser/url_mask.h"
 #include "engine/emendations.h"
 #include "platform/com/guid.h"
 #include "platform/win32/code_pages.h"
@@ -11,19 +12,6 @@ namespace {
 
 // A stored list longer than this is a damaged file, not a user's list.
 constexpr std::int32_t kMaxAutoZoomEntries = 1000;
-constexpr std::size_t kMaxPatternBytes = 48;
-
-// The first `limit` bytes of `text`, not cutting a double-byte character in two.
-std::string CutAtCharacter(const std::string& text, std::size_t limit) {
-  std::size_t end = 0;
-  while (end < text.size()) {
-    const std::size_t width =
-        static_cast<unsigned char>(text[end]) >= 0x81 && end + 1 < text.size() ? 2 : 1;
-    if (end + width > limit) break;
-    end += width;
-  }
-  return text.substr(0, end);
-}
 
 }  // namespace
 
@@ -64,8 +52,10 @@ void LoadAutoSettings(const engine::TCustomIniFile2& ini, Settings& settings) {
     TAutoZoomEntry& entry = settings.auto_zoom_list[static_cast<std::size_t>(i)];
     entry.zoom =
         static_cast<std::uint16_t>(ini.ReadIntegerValue("Zoom_Ex", "AutoZoomValue" + n, 100));
-    entry.pattern =
-        CutAtCharacter(ini.ReadStringValue("Zoom_Ex", "AutoZoomURL" + n, ""), kMaxPatternBytes);
+    // Cut before and after normalising, never inside a character.
+    const std::string stored =
+        CutAnsi(ini.ReadStringValue("Zoom_Ex", "AutoZoomURL" + n, ""), kMaxPatternBytes);
+    entry.pattern = CutAnsi(UrlToMask(stored), kMaxPatternBytes);
   }
 }
 

@@ -80,17 +80,55 @@ TEST_F(SettingsLoadingTest, ReadsEveryKey) {
   EXPECT_EQ(s.auto_zoom_list[0].zoom, 4464);  // the low 16 bits of 70000
   EXPECT_EQ(s.auto_zoom_list[0].pattern, "http://a.example/*");
   EXPECT_EQ(s.auto_zoom_list[2].zoom, 100);
+  EXPECT_EQ(s.auto_zoom_list[2].pattern, "http://*");  // what an empty text makes
 }
 
-TEST_F(SettingsLoadingTest, AutoZoomListIsBoundedAndCutAtCharacters) {
-  // A count that no list of a person reaches is a damaged file; a pattern is cut to 48 bytes
-  // without splitting a double-byte character.
-  const std::string long_pattern = "http://" + std::string(40, 'a') + "\xB0\xA1\xB0\xA1";
-  const Settings s =
-      Load("[Zoom_Ex]\r\nAutoURLCount=2000000000\r\nAutoZoomURL1=" + long_pattern + "\r\n");
-  EXPECT_EQ(s.auto_zoom_list.size(), 1000u);
-  EXPECT_EQ(s.auto_zoom_list[0].pattern, long_pattern.substr(0, 47));
+TEST_F(SettingsLoadingTest, AutoZoomListIsBounded) {
+  // A count that no list of a person reaches is a damaged file.
+  const Settings s = Load("[Zoom_Ex]\r\nAutoURLCount=2000000000\r\nAutoZoomURL1=host\r\n");
+  ASSERT_EQ(s.auto_zoom_list.size(), 1000u);
+  EXPECT_EQ(s.auto_zoom_list[0].pattern, "http://host/*");
+  EXPECT_EQ(s.auto_zoom_list[999].pattern, "http://*");
   EXPECT_TRUE(Load("[Zoom_Ex]\r\nAutoURLCount=-3\r\n").auto_zoom_list.empty());
+  EXPECT_TRUE(Load("[Zoom_Ex]\r\nAutoURLCount=x\r\nAutoZoomURL1=host\r\n").auto_zoom_list.empty());
+}
+
+TEST_F(SettingsLoadingTest, PatternsAreNormalisedAndCutAtCharacters) {
+  const std::string pair = "\xB0\xA1";  // one GBK character
+  std::string twelve_pairs;
+  for (int i = 0; i < 12; ++i) twelve_pairs += pair;
+  const struct {
+    std::string stored;
+    std::string pattern;
+  } cases[] = {
+      {"http://a.example/*", "http://a.example/*"},
+      {"Host/Dir/", "http://host/dir/*"},
+      {"c:\\docs\\", "file:///c:/docs/*"},
+      // 48 bytes are kept before normalising...
+      {"http://host/" + std::string(48, 'x'), "http://host/" + std::string(36, 'x')},
+      // ...and after it.
+      {std::string(50, 'a'), "http://" + std::string(41, 'a')},
+      // Neither cut splits a character.
+      {"http://" + std::string(40, 'a') + pair + pair, "http://" + std::string(40, 'a') + "/"},
+      {std::string(20, 'a') + twelve_pairs,
+       "http://" + std::string(20, 'a') + twelve_pairs.substr(0, 20)},
+  };
+  std::string ini = "[Zoom_Ex]\r\nAutoURLCount=" + std::to_string(std::size(cases)) + "\r\n";
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    ini += "AutoZoomURL" + std::to_string(i + 1) + "=" + cases[i].stored + "\r\n";
+  const Settings s = Load(ini);
+  ASSERT_EQ(s.auto_zoom_list.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(s.auto_zoom_list[i].pattern, cases[i].pattern) << cases[i].stored;
+    EXPECT_LE(s.auto_zoom_list[i].pattern.size(), 48u);
+  }
+
+  // 功 in Big5 ends in the byte of "\", which stays as it is.
+  platform::SetSystemCodePage(950);
+  EXPECT_EQ(Load("[Zoom_Ex]\r\nAutoURLCount=1\r\nAutoZoomURL1=C:\\\xA5\x5C\\\r\n")
+                .auto_zoom_list[0]
+                .pattern,
+            "file:///c:/\xA5\x5C/*");
 }
 
 TEST_F(SettingsLoadingTest, CaptionFollowsTheSystemCodePage) {

@@ -136,6 +136,9 @@ void SharedState::Clear() {
   hand_converted_.clear();
   band_windows_.clear();
   conversion_busy = false;
+  themed_toolbar = false;
+  options_form = nullptr;
+  add_zoom_form = nullptr;
 }
 
 }  // namespace browser

@@ -77,6 +77,11 @@ class SharedState {
 
   // Set while a page conversion started by hand runs.
   std::atomic<bool> conversion_busy{false};
+  // Whether the toolbar created last draws with visual styles (never here: no such library).
+  std::atomic<bool> themed_toolbar{false};
+  // The window of the one options dialog and of the one add-URL dialog open in the process.
+  std::atomic<HWND> options_form{nullptr};
+  std::atomic<HWND> add_zoom_form{nullptr};
 
   // The library's class factories and object counts.
   ComServer& Server() { return server_; }

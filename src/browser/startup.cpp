@@ -3,6 +3,8 @@
 #include <functional>
 #include <vector>
 
+#include "browser/desk_band.h"
+#include "browser/helper_registration.h"
 #include "browser/ids.h"
 #include "browser/settings_loading.h"
 #include "browser/shared_state.h"
@@ -31,21 +33,22 @@ engine::WideString WidePath(const std::string& utf8) {
 }
 
 // The modules' steps in the order they start; they stop in the reverse order.
-std::vector<Step> Steps(const std::string& module_dir) {
+std::vector<Step> Steps(const std::string& module_dir, const BandFormFactory& make_form) {
   SharedState& state = SharedState::Get();
   return {
       {"helper",
        [&state] {
          const unsigned char host = CheckExplorerHost();
          state.Update([host](Settings& s) { s.host_is_explorer = host; });
+         // No helper objects yet; registration already writes the helper's key.
          state.Server().AddClass(
-             {kHelperClsid, "Kestrova_Helper", "Kestrova_Helper", nullptr, nullptr});
+             {kHelperClsid, "Kestrova_Helper", "Kestrova_Helper", nullptr, UpdateHelperRegistry});
        },
        [&state] { state.Update([](Settings& s) { s.auto_zoom_list.clear(); }); }},
       // The toolbar draws unthemed: there is no visual-styles library to bind.
       {"toolbar", [] {}, [] {}},
       {"band",
-       [&state, module_dir] {
+       [&state, module_dir, make_form] {
          state.Update([&module_dir](Settings& s) { s.module_dir = module_dir; });
          state.OpenSettingsIni(
              std::make_unique<engine::TMemIniFile2>(WidePath(module_dir + "Kestrova.ini")));
@@ -53,7 +56,11 @@ std::vector<Step> Steps(const std::string& module_dir) {
          LoadAllSettings(*state.SettingsIni(), loaded);
          state.Update([&loaded](Settings& s) { s = loaded; });
          engine::SetEmendationContext(module_dir, state.SettingsIni(), loaded.user_fix_enabled);
-         state.Server().AddClass({kDeskBandClsid, "", loaded.band_caption, nullptr, nullptr});
+         state.Server().AddClass({kDeskBandClsid, "", loaded.band_caption,
+                                  [make_form](const IID& iid, void** object) {
+                                    return CreateDeskBand(make_form, iid, object);
+                                  },
+                                  nullptr});
        },
        [&state] {
          engine::SetEmendationContext("", nullptr, false);
@@ -81,9 +88,9 @@ unsigned char CheckExplorerHost() {
   return name == "explorer.exe" ? 2 : 0;
 }
 
-bool StartLibrary(const std::string& module_dir) {
+bool StartLibrary(const std::string& module_dir, const BandFormFactory& make_form) {
   SharedState& state = SharedState::Get();
-  const std::vector<Step> steps = Steps(module_dir);
+  const std::vector<Step> steps = Steps(module_dir, make_form);
   std::size_t started = 0;
   try {
     for (; started < steps.size(); ++started) steps[started].start();
@@ -107,7 +114,7 @@ bool StartLibrary(const std::string& module_dir) {
 
 void StopLibrary() {
   SharedState& state = SharedState::Get();
-  const std::vector<Step> steps = Steps("");
+  const std::vector<Step> steps = Steps("", nullptr);
   for (std::size_t i = steps.size(); i-- > 0;) {
     try {
       steps[i].stop();

@@ -58,8 +58,13 @@ commands:
   clipboard set-ansi HEX  put the bytes HEX (e.g. C4E3BAC3) on the clipboard as ANSI text
   machine show            print every machine setting as key=value
   machine set KEY VALUE   set one machine setting and save it
-  open PAGE [--save OUT]  open PAGE with its frames and print each document; with --save,
-                          write the page to OUT and its frames beside it
+  open PAGE [--band LIB] [--click NAME]... [--screenshot PNG] [--save OUT]
+                          open PAGE with its frames in a browser window and print each
+                          document; show the registered toolbars, or the desk band of LIB
+                          (registered with regsvr first); click the toolbar's buttons and
+                          menu items by name, in order (e.g. ToolButton1, AutoTrad), printing
+                          the boxes and hints they show; draw the toolbar into PNG; with
+                          --save, write the page to OUT and its frames beside it
 
 options:
   --machine DIR           the machine folder, created when missing (default:

@@ -2,6 +2,7 @@
 
 #include "host/console_text.h"
 #include "platform/win32/code_pages.h"
+#include "platform/win32/windows.h"
 
 namespace host {
 namespace {
@@ -43,6 +44,18 @@ ConsoleMessageBoxes::ConsoleMessageBoxes(std::ostream& out)
 
 ConsoleMessageBoxes::~ConsoleMessageBoxes() {
   platform::SetMessageBoxHandler(previous_);
+}
+
+ConsoleModalWindows::ConsoleModalWindows(std::ostream& out)
+    : previous_(platform::SetModalWindowHandler([&out](HWND window) {
+        char title[512] = {};
+        GetWindowTextA(window, title, sizeof title);
+        out << "[dialog] " << ToConsole(title) << '\n' << std::flush;
+        return IDCANCEL;
+      })) {}
+
+ConsoleModalWindows::~ConsoleModalWindows() {
+  platform::SetModalWindowHandler(previous_);
 }
 
 }  // namespace host

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "platform/win32/message_box.h"
+#include "platform/win32/modal_windows.h"
 
 namespace host {
 
@@ -23,6 +24,19 @@ class ConsoleMessageBoxes {
 
  private:
   platform::MessageBoxHandler previous_;
+};
+
+// The same for dialogs shown modally: each is printed as "[dialog] TITLE" and closed with
+// Cancel, as a person who looks and leaves would.
+class ConsoleModalWindows {
+ public:
+  explicit ConsoleModalWindows(std::ostream& out);
+  ~ConsoleModalWindows();
+  ConsoleModalWindows(const ConsoleModalWindows&) = delete;
+  ConsoleModalWindows& operator=(const ConsoleModalWindows&) = delete;
+
+ private:
+  platform::ModalWindowHandler previous_;
 };
 
 }  // namespace host

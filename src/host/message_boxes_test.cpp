@@ -39,5 +39,18 @@ TEST(MessageBoxesTest, PrintEachBoxInUtf8WhileInstalled) {
   EXPECT_EQ(out.str().find("after"), std::string::npos);
 }
 
+TEST(MessageBoxesTest, DialogsArePrintedAndCancelled) {
+  std::ostringstream out;
+  platform::WindowParams params;
+  params.title = "Options";
+  HWND dialog = platform::CreateWindow(params);
+  {
+    ConsoleModalWindows dialogs(out);
+    EXPECT_EQ(platform::RunModalWindow(dialog), IDCANCEL);
+  }
+  EXPECT_EQ(out.str(), "[dialog] Options\n");
+  DestroyWindow(dialog);
+}
+
 }  // namespace
 }  // namespace host

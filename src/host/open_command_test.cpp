@@ -72,6 +72,19 @@ TEST_F(OpenCommandTest, SaysWhatWentWrong) {
       << blocked.err;
 }
 
+TEST_F(OpenCommandTest, ClicksNeedAToolbar) {
+  // No toolbar is registered on a fresh machine, and a library without one shows none.
+  const Outcome none = RunInProcess(On({"open", kPages + "gbk.html", "--click", "ToolButton1"}));
+  EXPECT_EQ(none.exit_code, 1);
+  EXPECT_NE(none.err.find("no toolbar is registered"), std::string::npos) << none.err;
+  const Outcome foreign =
+      RunInProcess(On({"open", kPages + "gbk.html", "--band", testing::kTestLibraryPath}));
+  EXPECT_EQ(foreign.exit_code, 1);
+  EXPECT_NE(foreign.err.find("no desk band of"), std::string::npos) << foreign.err;
+  // Without a toolbar asked for, a page opens as before.
+  EXPECT_EQ(RunInProcess(On({"open", kPages + "gbk.html"})).exit_code, 0);
+}
+
 TEST_F(OpenCommandTest, ChecksItsArguments) {
   const std::vector<std::vector<std::string>> wrong = {
       {"open"},
@@ -79,6 +92,11 @@ TEST_F(OpenCommandTest, ChecksItsArguments) {
       {"open", "a.html", "--save"},
       {"open", "--save", "out.html"},
       {"open", "a.html", "--save", "x", "--save", "y"},
+      {"open", "a.html", "--band"},
+      {"open", "a.html", "--click"},
+      {"open", "a.html", "--screenshot", ""},
+      {"open", "a.html", "--band", "a.so", "--band", "b.so"},
+      {"open", "a.html", "--frobnicate"},
   };
   for (const auto& words : wrong) {
     const Outcome outcome = RunInProcess(On(words));

@@ -62,6 +62,7 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     const PreparedCommand command = Prepare(line.words);
     if (!OpenMachine(line.machine_folder, console)) return kExitFailed;
     const ConsoleMessageBoxes boxes(out);
+    const ConsoleModalWindows dialogs(out);
     return command(console);
   } catch (const UsageError& e) {
     err << e.what() << "\n\n" << UsageText();

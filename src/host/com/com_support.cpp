@@ -1,5 +1,6 @@
 #include "host/com/com_support.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "host/console_text.h"
@@ -7,6 +8,9 @@
 namespace host::com {
 
 std::string NarrowName(std::u16string_view name) {
+  // Names are nearly always ASCII, which is its own UTF-8.
+  if (std::all_of(name.begin(), name.end(), [](char16_t unit) { return unit < 0x80; }))
+    return std::string(name.begin(), name.end());
   return Utf16ToUtf8(name);
 }
 

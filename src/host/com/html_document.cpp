@@ -29,10 +29,16 @@ std::u16string FileUrl(const std::string& path) {
 
 }  // namespace
 
-HTMLDocument::HTMLDocument(ComPtr<WebBrowser> browser) : browser_(std::move(browser)) {}
+HTMLDocument::HTMLDocument(WebBrowser* browser) : browser_(browser) {}
 
 HTMLDocument::~HTMLDocument() {
-  browser_->ForgetDocument(this);
+  // The tree outlives this object (the browser's page goes after it); its nodes forget their
+  // wrappers, which the pool then destroys.
+  for (std::size_t i = 0; i < wrappers_.size(); ++i) {
+    HTMLNode* wrapper = wrappers_.At(i);
+    if (dom::Node* node = wrapper->node(); node && node->binding() == wrapper)
+      node->set_binding(nullptr);
+  }
 }
 
 void* HTMLDocument::FindInterface(REFIID riid) {
@@ -42,16 +48,17 @@ void* HTMLDocument::FindInterface(REFIID riid) {
 
 ComPtr<HTMLNode> HTMLDocument::Wrap(dom::Node* node) {
   if (!node) return nullptr;
-  const auto found = wrappers_.find(node);
-  if (found != wrappers_.end()) return ComPtr<HTMLNode>(found->second);
-  auto wrapper = platform::MakeComObject<HTMLNode>(ComPtr<HTMLDocument>(this), node);
-  wrappers_.emplace(node, wrapper.Get());
-  return wrapper;
+  if (auto* bound = static_cast<HTMLNode*>(node->binding()); bound && bound->owner() == this)
+    return ComPtr<HTMLNode>(bound);
+  HTMLNode* wrapper = wrappers_.Make(this, node);
+  // A node that came over from another document's tree keeps its first binding; it then gets a
+  // wrapper per call here, which is still safe.
+  if (!node->binding()) node->set_binding(wrapper);
+  return ComPtr<HTMLNode>(wrapper);
 }
 
-void HTMLDocument::Forget(const dom::Node* node, const HTMLNode* wrapper) {
-  const auto found = wrappers_.find(node);
-  if (found != wrappers_.end() && found->second == wrapper) wrappers_.erase(found);
+HTMLStyle* HTMLDocument::MakeStyle(HTMLNode* element) {
+  return styles_.Make(element);
 }
 
 HRESULT HTMLDocument::Collect(std::function<std::vector<dom::Node*>()> query,
@@ -141,8 +148,10 @@ HRESULT HTMLDocument::get_styleSheets(IHTMLStyleSheetsCollection** sheets) {
 
 HRESULT HTMLDocument::get_parentWindow(IHTMLWindow2** window) {
   if (!window) return E_POINTER;
-  if (!window_) window_ = platform::MakeComObject<HTMLWindow>(browser_);
-  return ComPtr<IHTMLWindow2>(window_).CopyTo(window);
+  if (!window_) window_ = std::make_unique<HTMLWindow>(browser_);
+  window_->AddRef();
+  *window = window_.get();
+  return S_OK;
 }
 
 HRESULT HTMLDocument::EnumObjects(DWORD flags, IEnumUnknown** objects) {

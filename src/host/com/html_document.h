@@ -1,13 +1,13 @@
 // The document object of one page or frame, its window, the element collections it hands out
-// and the enumerator of its embedded objects. The document wrapper keeps the node wrappers'
-// map (borrowed pointers that each wrapper removes when it goes), so the same node gives the
-// same COM object for as long as a caller holds it.
+// and the enumerator of its embedded objects. The document wrapper owns the wrappers of its
+// nodes: each node gets one, on first use, found again through the node's binding, and all of
+// them go with the document wrapper.
 #pragma once
 
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
+#include "host/com/object_pool.h"
 #include "host/com/web_browser.h"
 #include "platform/browser/html_document.h"
 #include "platform/browser/ole_container.h"
@@ -15,13 +15,19 @@
 namespace host::com {
 
 class HTMLNode;
+class HTMLStyle;
 class HTMLWindow;
 
+// Made by its browser on the first get_Document and owned by it for the browser's life: its
+// references are the browser's, so the node wrappers it keeps last as long as the page is shown.
 class HTMLDocument final
     : public platform::ComObject<IHTMLDocument2, IHTMLDocument3, IOleContainer> {
  public:
-  explicit HTMLDocument(platform::ComPtr<WebBrowser> browser);
+  explicit HTMLDocument(WebBrowser* browser);
+  ~HTMLDocument() override;
 
+  ULONG AddRef() override { return browser_->AddRef(); }
+  ULONG Release() override { return browser_->Release(); }
   KESTROVA_HOST_NO_DISPATCH
 
   // IHTMLDocument2
@@ -50,25 +56,32 @@ class HTMLDocument final
 
   // The one wrapper of `node` (a node of this document's tree), made when there is none.
   platform::ComPtr<HTMLNode> Wrap(dom::Node* node);
-  void Forget(const dom::Node* node, const HTMLNode* wrapper);
+  // The style object of an element's wrapper, kept with the wrappers.
+  HTMLStyle* MakeStyle(HTMLNode* element);
 
  protected:
-  ~HTMLDocument() override;
   void* FindInterface(REFIID riid) override;
 
  private:
   HRESULT Collect(std::function<std::vector<dom::Node*>()> query, IHTMLElementCollection** out);
 
-  platform::ComPtr<WebBrowser> browser_;
-  platform::ComPtr<HTMLWindow> window_;
-  std::unordered_map<const dom::Node*, HTMLNode*> wrappers_;
+  // Borrowed: the browser owns this document.
+  WebBrowser* browser_;
+  std::unique_ptr<HTMLWindow> window_;
+  // Each live one is its node's binding. Destroyed after the styles, which refer to them.
+  ObjectPool<HTMLNode> wrappers_;
+  ObjectPool<HTMLStyle, 64> styles_;
 };
 
-// The window of a document: its services lead to the document's browser.
+// The window of a document: its services lead to the document's browser. Owned by the
+// document; its references are the browser's.
 class HTMLWindow final : public platform::ComObject<IHTMLWindow2, IServiceProvider> {
  public:
-  explicit HTMLWindow(platform::ComPtr<WebBrowser> browser) : browser_(std::move(browser)) {}
+  explicit HTMLWindow(WebBrowser* browser) : browser_(browser) {}
+  ~HTMLWindow() override = default;
 
+  ULONG AddRef() override { return browser_->AddRef(); }
+  ULONG Release() override { return browser_->Release(); }
   KESTROVA_HOST_NO_DISPATCH
 
   HRESULT QueryService(REFGUID service, REFIID riid, void** object) override {
@@ -79,7 +92,7 @@ class HTMLWindow final : public platform::ComObject<IHTMLWindow2, IServiceProvid
   void* FindInterface(REFIID riid) override;
 
  private:
-  platform::ComPtr<WebBrowser> browser_;
+  WebBrowser* browser_;
 };
 
 // A live list: `query` runs again on every call, so the list follows changes to the tree.

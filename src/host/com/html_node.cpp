@@ -13,16 +13,13 @@ bool IsFormControl(const dom::Node& node) {
 
 }  // namespace
 
-HTMLNode::HTMLNode(ComPtr<HTMLDocument> document, dom::Node* node)
-    : document_(std::move(document)), node_(node) {}
+HTMLNode::HTMLNode(HTMLDocument* document, dom::Node* node) : document_(document), node_(node) {}
 
-HTMLNode::~HTMLNode() {
-  document_->Forget(node_, this);
-}
+HTMLNode::~HTMLNode() = default;
 
 void* HTMLNode::FindInterface(REFIID riid) {
   if (riid == IID_IDispatch) return static_cast<IDispatch*>(static_cast<IHTMLDOMNode*>(this));
-  if (!node_->is_element()) return nullptr;
+  if (!node_ || !node_->is_element()) return nullptr;
   if (riid == IID_IHTMLElement) return static_cast<IHTMLElement*>(this);
   if (riid == IID_IHTMLFontElement && node_->HasTag("font"))
     return static_cast<IHTMLFontElement*>(this);
@@ -36,6 +33,7 @@ void* HTMLNode::FindInterface(REFIID riid) {
 HRESULT HTMLNode::ReturnNode(dom::Node* node, IHTMLDOMNode** out) {
   if (!out) return E_POINTER;
   *out = nullptr;
+  if (!node_) return E_UNEXPECTED;
   if (ComPtr<HTMLNode> wrapper = document_->Wrap(node))
     *out = static_cast<IHTMLDOMNode*>(wrapper.Detach());
   return S_OK;
@@ -43,6 +41,7 @@ HRESULT HTMLNode::ReturnNode(dom::Node* node, IHTMLDOMNode** out) {
 
 HRESULT HTMLNode::get_nodeType(LONG* type) {
   if (!type) return E_POINTER;
+  if (!node_) return E_UNEXPECTED;
   *type = static_cast<LONG>(node_->type());
   return S_OK;
 }
@@ -60,13 +59,20 @@ bool HidesTextNodes(const host::dom::Node& node) {
 
 HRESULT HTMLNode::hasChildNodes(VARIANT_BOOL* has) {
   if (!has) return E_POINTER;
+  if (!node_) return E_UNEXPECTED;
   *has = node_->child_count() && !HidesTextNodes(*node_) ? VARIANT_TRUE : VARIANT_FALSE;
   return S_OK;
 }
 
 HRESULT HTMLNode::put_nodeValue(VARIANT value) {
+  if (!node_) return E_UNEXPECTED;
   // An element's nodeValue is null and writing it does nothing, as in a browser.
   if (node_->is_element()) return S_OK;
+  // A string, the usual case, goes straight into the node's own buffer.
+  if (value.vt == VT_BSTR) {
+    node_->assign_data(platform::BstrView(value.bstrVal));
+    return S_OK;
+  }
   std::u16string text;
   if (!VariantText(value, text)) return DISP_E_TYPEMISMATCH;
   node_->set_data(std::move(text));
@@ -76,6 +82,7 @@ HRESULT HTMLNode::put_nodeValue(VARIANT value) {
 HRESULT HTMLNode::get_nodeValue(VARIANT* value) {
   if (!value) return E_POINTER;
   VariantInit(value);
+  if (!node_) return E_UNEXPECTED;
   if (node_->is_element()) {
     value->vt = VT_NULL;
     return S_OK;
@@ -85,16 +92,20 @@ HRESULT HTMLNode::get_nodeValue(VARIANT* value) {
 }
 
 HRESULT HTMLNode::get_firstChild(IHTMLDOMNode** child) {
-  return ReturnNode(HidesTextNodes(*node_) ? nullptr : node_->first_child(), child);
+  return ReturnNode(node_ && !HidesTextNodes(*node_) ? node_->first_child() : nullptr, child);
 }
 
 HRESULT HTMLNode::get_nextSibling(IHTMLDOMNode** sibling) {
-  return ReturnNode(node_->next_sibling(), sibling);
+  return ReturnNode(node_ ? node_->next_sibling() : nullptr, sibling);
 }
 
 HRESULT HTMLNode::setAttribute(BSTR name, VARIANT value, LONG /*flags*/) {
+  if (!node_) return E_UNEXPECTED;
   std::u16string text;
-  if (!VariantText(value, text)) return DISP_E_TYPEMISMATCH;
+  if (value.vt == VT_BSTR)
+    text = platform::BstrView(value.bstrVal);
+  else if (!VariantText(value, text))
+    return DISP_E_TYPEMISMATCH;
   node_->SetAttribute(NarrowName(platform::BstrView(name)), std::move(text));
   return S_OK;
 }
@@ -102,7 +113,11 @@ HRESULT HTMLNode::setAttribute(BSTR name, VARIANT value, LONG /*flags*/) {
 HRESULT HTMLNode::getAttribute(BSTR name, LONG /*flags*/, VARIANT* value) {
   if (!value) return E_POINTER;
   VariantInit(value);
-  const std::u16string* found = node_->GetAttribute(NarrowName(platform::BstrView(name)));
+  if (!node_) return E_UNEXPECTED;
+  // Most elements have no attributes at all: walkers that ask every element need no name.
+  const std::u16string* found =
+      node_->attributes().empty() ? nullptr
+                                  : node_->GetAttribute(NarrowName(platform::BstrView(name)));
   if (!found) {
     value->vt = VT_NULL;
     return S_OK;
@@ -114,34 +129,41 @@ HRESULT HTMLNode::getAttribute(BSTR name, LONG /*flags*/, VARIANT* value) {
 HRESULT HTMLNode::get_style(IHTMLStyle** style) {
   if (!style) return E_POINTER;
   *style = nullptr;
+  if (!node_) return E_UNEXPECTED;
   if (document_->faults().null_style) return S_OK;
-  *style = platform::MakeComObject<HTMLStyle>(ComPtr<HTMLNode>(this)).Detach();
+  if (!style_) style_ = document_->MakeStyle(this);
+  style_->AddRef();
+  *style = style_;
   return S_OK;
 }
 
 HRESULT HTMLNode::get_document(IDispatch** document) {
   if (!document) return E_POINTER;
   document_->AddRef();
-  *document = static_cast<IHTMLDocument2*>(document_.Get());
+  *document = static_cast<IHTMLDocument2*>(document_);
   return S_OK;
 }
 
 HRESULT HTMLNode::get_innerText(BSTR* text) {
+  if (!node_) return text ? (*text = nullptr, E_UNEXPECTED) : E_POINTER;
   return ReturnBstr(dom::InnerText(*node_), text);
 }
 
 HRESULT HTMLNode::put_face(BSTR face) {
+  if (!node_) return E_UNEXPECTED;
   node_->SetAttribute("face", std::u16string(platform::BstrView(face)));
   return S_OK;
 }
 
 HRESULT HTMLNode::get_face(BSTR* face) {
+  if (!node_) return face ? (*face = nullptr, E_UNEXPECTED) : E_POINTER;
   const std::u16string* found = node_->GetAttribute("face");
   return ReturnBstr(found ? *found : std::u16string(), face);
 }
 
 HRESULT HTMLNode::get_length(LONG* length) {
   if (!length) return E_POINTER;
+  if (!node_) return E_UNEXPECTED;
   LONG count = 0;
   for (dom::Node* element : dom::ElementsByTagName(*node_, "*"))
     if (IsFormControl(*element)) ++count;
@@ -152,6 +174,7 @@ HRESULT HTMLNode::get_length(LONG* length) {
 HRESULT HTMLNode::item(VARIANT name, VARIANT /*index*/, IDispatch** element) {
   if (!element) return E_POINTER;
   *element = nullptr;
+  if (!node_) return E_UNEXPECTED;
   std::vector<dom::Node*> controls;
   for (dom::Node* candidate : dom::ElementsByTagName(*node_, "*"))
     if (IsFormControl(*candidate)) controls.push_back(candidate);

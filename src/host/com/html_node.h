@@ -2,6 +2,11 @@
 // IHTMLElement, font and basefont elements their face interfaces, forms IHTMLFormElement.
 // One class for all, so a walker may step from an element to a text node and back, and the
 // interfaces a node answers depend on what it is, not on how it was reached.
+//
+// A node's wrapper is made once and lives as long as the document wrapper that made it: its
+// references are the document's, so holding a node keeps the document (and every wrapper of
+// it) alive, and a walk that visits each node makes no object per step. A node that leaves
+// the tree and is destroyed leaves its wrapper answering E_UNEXPECTED.
 #pragma once
 
 #include "host/com/html_document.h"
@@ -9,21 +14,22 @@
 
 namespace host::com {
 
+class HTMLStyle;
+
 class HTMLNode final : public platform::ComObject<IHTMLDOMNode>,
                        public IHTMLElement,
                        public IHTMLFontElement,
                        public IHTMLBaseFontElement,
-                       public IHTMLFormElement {
+                       public IHTMLFormElement,
+                       public dom::NodeBinding {
   using Base = platform::ComObject<IHTMLDOMNode>;
 
  public:
-  HTMLNode(platform::ComPtr<HTMLDocument> document, dom::Node* node);
-
   HRESULT QueryInterface(REFIID riid, void** object) override {
     return Base::QueryInterface(riid, object);
   }
-  ULONG AddRef() override { return Base::AddRef(); }
-  ULONG Release() override { return Base::Release(); }
+  ULONG AddRef() override { return document_->AddRef(); }
+  ULONG Release() override { return document_->Release(); }
   KESTROVA_HOST_NO_DISPATCH
 
   // IHTMLDOMNode
@@ -49,18 +55,30 @@ class HTMLNode final : public platform::ComObject<IHTMLDOMNode>,
   HRESULT get_length(LONG* length) override;
   HRESULT item(VARIANT name, VARIANT index, IDispatch** element) override;
 
+  // Null once the node is destroyed.
   dom::Node* node() const { return node_; }
-  HTMLDocument* owner() const { return document_.Get(); }
+  HTMLDocument* owner() const { return document_; }
+
+  void NodeDestroyed() override { node_ = nullptr; }
 
  protected:
-  ~HTMLNode() override;
   void* FindInterface(REFIID riid) override;
 
  private:
+  // Only the document makes and destroys node wrappers, in its pool.
+  friend class HTMLDocument;
+  template <typename, std::size_t>
+  friend class ObjectPool;
+  HTMLNode(HTMLDocument* document, dom::Node* node);
+  ~HTMLNode() override;
+
   HRESULT ReturnNode(dom::Node* node, IHTMLDOMNode** out);
 
-  platform::ComPtr<HTMLDocument> document_;
+  // Borrowed: the document owns this wrapper.
+  HTMLDocument* document_;
   dom::Node* node_;
+  // Made at the first get_style and kept in the document's pool, like the wrapper itself.
+  HTMLStyle* style_ = nullptr;
 };
 
 }  // namespace host::com

@@ -7,24 +7,29 @@ void* HTMLStyle::FindInterface(REFIID riid) {
 }
 
 HRESULT HTMLStyle::Put(std::u16string_view property, BSTR value) {
-  dom::SetStyleProperty(*element_->node(), property, platform::BstrView(value));
+  if (!Node()) return E_UNEXPECTED;
+  dom::SetStyleProperty(*Node(), property, platform::BstrView(value));
   return S_OK;
 }
 
 HRESULT HTMLStyle::Get(std::u16string_view property, BSTR* value) {
-  return ReturnBstr(dom::GetStyleProperty(*element_->node(), property), value);
+  if (!Node()) return value ? (*value = nullptr, E_UNEXPECTED) : E_POINTER;
+  return ReturnBstr(dom::GetStyleProperty(*Node(), property), value);
 }
 
 HRESULT HTMLStyle::put_zoom(VARIANT zoom) {
+  if (!Node()) return E_UNEXPECTED;
   std::u16string text;
   if (!VariantText(zoom, text)) return DISP_E_TYPEMISMATCH;
-  dom::SetStyleProperty(*element_->node(), u"zoom", text);
+  dom::SetStyleProperty(*Node(), u"zoom", text);
   return S_OK;
 }
 
 HRESULT HTMLStyle::get_zoom(VARIANT* zoom) {
   if (!zoom) return E_POINTER;
-  *zoom = platform::VariantBstr(dom::GetStyleProperty(*element_->node(), u"zoom"));
+  VariantInit(zoom);
+  if (!Node()) return E_UNEXPECTED;
+  *zoom = platform::VariantBstr(dom::GetStyleProperty(*Node(), u"zoom"));
   return S_OK;
 }
 

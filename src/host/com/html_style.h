@@ -7,10 +7,15 @@
 
 namespace host::com {
 
+// An element's style object: made once by the element's wrapper, which owns it; its references
+// are the element's (and so the document's).
 class HTMLStyle final : public platform::ComObject<IHTMLStyle, IHTMLStyle3> {
  public:
-  explicit HTMLStyle(platform::ComPtr<HTMLNode> element) : element_(std::move(element)) {}
+  explicit HTMLStyle(HTMLNode* element) : element_(element) {}
+  ~HTMLStyle() override = default;
 
+  ULONG AddRef() override { return element_->AddRef(); }
+  ULONG Release() override { return element_->Release(); }
   KESTROVA_HOST_NO_DISPATCH
 
   HRESULT put_fontFamily(BSTR family) override { return Put(u"font-family", family); }
@@ -27,8 +32,10 @@ class HTMLStyle final : public platform::ComObject<IHTMLStyle, IHTMLStyle3> {
   HRESULT Put(std::u16string_view property, BSTR value);
   HRESULT Get(std::u16string_view property, BSTR* value);
 
-  // Holding the element's wrapper keeps the document, and so the node, alive.
-  platform::ComPtr<HTMLNode> element_;
+  // Null when the element's node has been destroyed.
+  dom::Node* Node() const { return element_->node(); }
+
+  HTMLNode* element_;
 };
 
 // A <style> element as a sheet.

@@ -43,18 +43,10 @@ HRESULT WebBrowser::get_Document(IDispatch** document) {
   if (!document) return E_POINTER;
   *document = nullptr;
   if (page_->faults.document_fails) return E_FAIL;
-  platform::ComPtr<HTMLDocument> wrapper;
-  if (wrapper_)
-    wrapper = platform::ComPtr<HTMLDocument>(wrapper_);
-  else
-    wrapper_ =
-        (wrapper = platform::MakeComObject<HTMLDocument>(platform::ComPtr<WebBrowser>(this))).Get();
-  *document = static_cast<IHTMLDocument2*>(wrapper.Detach());
+  if (!document_object_) document_object_ = std::make_unique<HTMLDocument>(this);
+  document_object_->AddRef();
+  *document = static_cast<IHTMLDocument2*>(document_object_.get());
   return S_OK;
-}
-
-void WebBrowser::ForgetDocument(HTMLDocument* wrapper) {
-  if (wrapper_ == wrapper) wrapper_ = nullptr;
 }
 
 HRESULT WebBrowser::PutProperty(BSTR name, VARIANT value) {

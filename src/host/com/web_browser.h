@@ -51,9 +51,6 @@ class WebBrowser final : public platform::ComObject<IWebBrowser2, IServiceProvid
   void set_ready_state(READYSTATE state);
   int stop_calls() const { return stop_calls_; }
 
-  // Called by the document wrapper when it goes, so that the next get_Document makes another.
-  void ForgetDocument(HTMLDocument* wrapper);
-
  protected:
   ~WebBrowser() override;
   void* FindInterface(REFIID riid) override;
@@ -62,8 +59,8 @@ class WebBrowser final : public platform::ComObject<IWebBrowser2, IServiceProvid
   std::shared_ptr<Page> page_;
   dom::Document* document_;
   WebBrowser* parent_;
-  // Borrowed: the wrapper holds this browser, not the other way round.
-  HTMLDocument* wrapper_ = nullptr;
+  // Made at the first get_Document; goes with this browser, before the page.
+  std::unique_ptr<HTMLDocument> document_object_;
   std::vector<EmbeddedItem> embeddings_;
   std::map<std::u16string, platform::Variant> properties_;
   READYSTATE ready_state_ = READYSTATE_COMPLETE;

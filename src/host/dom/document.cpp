@@ -1,7 +1,10 @@
 #include "host/dom/document.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
+#include <iterator>
+#include <utility>
 
 #include "host/dom/charset.h"
 
@@ -40,30 +43,96 @@ struct TextBuilder {
     }
     text += c;
   }
+  // Only the first character of a run can meet a pending space or break; the rest of the run
+  // is copied as it stands.
   void Append(std::u16string_view data, bool preformatted) {
-    for (char16_t c : data) {
-      const bool white = c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
-      if (preformatted) {
-        Put(c);
-      } else if (white) {
-        space_pending = !text.empty() && !break_pending && text.back() != u'\n';
-      } else {
-        if (space_pending) Put(u' ');
-        space_pending = false;
-        Put(c);
-      }
+    if (preformatted) {
+      if (data.empty()) return;
+      Put(data.front());
+      text.append(data.substr(1));
+      return;
     }
+    for (std::size_t i = 0; i < data.size();) {
+      if (IsWhite(data[i])) {
+        space_pending = !text.empty() && !break_pending && text.back() != u'\n';
+        ++i;
+        continue;
+      }
+      std::size_t end = i + 1;
+      while (end < data.size() && !IsWhite(data[end])) ++end;
+      if (space_pending) Put(u' ');
+      space_pending = false;
+      Put(data[i]);
+      text.append(data.substr(i + 1, end - i - 1));
+      i = end;
+    }
+  }
+
+  static bool IsWhite(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
   }
 };
 
-bool IsBlock(std::string_view tag) {
-  return IsOneOf(
-      tag,
-      {"address", "article", "aside", "blockquote", "center",   "dd",      "details",   "dialog",
-       "dir",     "div",     "dl",    "dt",         "fieldset", "figure",  "footer",    "form",
-       "h1",      "h2",      "h3",    "h4",         "h5",       "h6",      "header",    "hr",
-       "li",      "main",    "menu",  "nav",        "ol",       "p",       "pre",       "section",
-       "table",   "tr",      "ul",    "caption",    "frameset", "listing", "plaintext", "xmp"});
+// What innerText makes of an element of a tag: left out, a block of its own lines, white space
+// kept as written.
+enum TextRole : unsigned { kSkipped = 1, kBlock = 2, kKeepsWhite = 4 };
+
+unsigned TextRoleOf(std::string_view tag) {
+  static constexpr std::pair<std::string_view, unsigned> kRoles[] = {
+      {"address", kBlock},
+      {"article", kBlock},
+      {"aside", kBlock},
+      {"blockquote", kBlock},
+      {"caption", kBlock},
+      {"center", kBlock},
+      {"dd", kBlock},
+      {"details", kBlock},
+      {"dialog", kBlock},
+      {"dir", kBlock},
+      {"div", kBlock},
+      {"dl", kBlock},
+      {"dt", kBlock},
+      {"fieldset", kBlock},
+      {"figure", kBlock},
+      {"footer", kBlock},
+      {"form", kBlock},
+      {"frameset", kBlock},
+      {"h1", kBlock},
+      {"h2", kBlock},
+      {"h3", kBlock},
+      {"h4", kBlock},
+      {"h5", kBlock},
+      {"h6", kBlock},
+      {"head", kSkipped},
+      {"header", kBlock},
+      {"hr", kBlock},
+      {"li", kBlock},
+      {"listing", kBlock | kKeepsWhite},
+      {"main", kBlock},
+      {"menu", kBlock},
+      {"nav", kBlock},
+      {"noscript", kSkipped},
+      {"ol", kBlock},
+      {"p", kBlock},
+      {"plaintext", kBlock | kKeepsWhite},
+      {"pre", kBlock | kKeepsWhite},
+      {"script", kSkipped},
+      {"section", kBlock},
+      {"style", kSkipped},
+      {"table", kBlock},
+      {"template", kSkipped},
+      {"textarea", kKeepsWhite},
+      {"title", kSkipped},
+      {"tr", kBlock},
+      {"ul", kBlock},
+      {"xmp", kBlock | kKeepsWhite},
+  };
+  // Sorted by name, so that a page's thousands of elements each cost a binary search.
+  static_assert(std::is_sorted(std::begin(kRoles), std::end(kRoles)));
+  const auto* found =
+      std::lower_bound(std::begin(kRoles), std::end(kRoles), tag,
+                       [](const auto& role, std::string_view t) { return role.first < t; });
+  return found != std::end(kRoles) && found->first == tag ? found->second : 0;
 }
 
 void WriteInnerText(const Node& node, bool preformatted, TextBuilder& out) {
@@ -75,17 +144,17 @@ void WriteInnerText(const Node& node, bool preformatted, TextBuilder& out) {
     }
     if (!c.is_element()) continue;
     const std::string& tag = c.tag_name();
-    if (IsOneOf(tag, {"script", "style", "template", "noscript", "head", "title"})) continue;
+    const unsigned role = TextRoleOf(tag);
+    if (role & kSkipped) continue;
     if (tag == "br") {
       out.space_pending = false;
       out.break_pending = false;
       out.Put(u'\n');
       continue;
     }
-    const bool block = IsBlock(tag);
+    const bool block = role & kBlock;
     if (block) out.Break();
-    WriteInnerText(
-        c, preformatted || IsOneOf(tag, {"pre", "textarea", "listing", "xmp", "plaintext"}), out);
+    WriteInnerText(c, preformatted || (role & kKeepsWhite), out);
     if (block) out.Break();
     if ((tag == "td" || tag == "th") && c.next_sibling()) {
       out.space_pending = false;
@@ -119,7 +188,7 @@ Node* Document::body() const {
 }
 
 Node* Document::title_element() const {
-  const std::vector<Node*> titles = ElementsByTagName(*this, "title");
+  const std::span<Node* const> titles = ElementsWithTag("title");
   return titles.empty() ? nullptr : titles.front();
 }
 
@@ -147,9 +216,53 @@ std::vector<Embedding> Document::Embeddings() const {
   return found;
 }
 
+const std::vector<Node*>& Document::Elements() const {
+  IndexElements();
+  return elements_;
+}
+
+std::span<Node* const> Document::ElementsWithTag(std::string_view tag) const {
+  IndexElements();
+  const auto found = by_tag_.find(tag);
+  if (found == by_tag_.end()) return {};
+  return found->second;
+}
+
+void Document::IndexElements() const {
+  if (elements_valid_ && elements_version_ == structure_version_) return;
+  elements_.clear();
+  by_tag_.clear();
+  // A stack of places instead of recursion: documents may nest very deeply.
+  std::vector<std::pair<const Node*, std::size_t>> stack{{this, 0}};
+  std::pair<const std::string, std::vector<Node*>>* last = nullptr;
+  while (!stack.empty()) {
+    auto& [parent, next] = stack.back();
+    if (next == parent->child_count()) {
+      stack.pop_back();
+      continue;
+    }
+    Node* c = parent->child(next++);
+    if (c->is_element()) {
+      elements_.push_back(c);
+      // Runs of one tag are common (rows, paragraphs): the last list found is tried first.
+      if (!last || last->first != c->tag_name()) last = &*by_tag_.try_emplace(c->tag_name()).first;
+      last->second.push_back(c);
+    }
+    if (c->child_count() > 0) stack.emplace_back(c, 0);
+  }
+  elements_version_ = structure_version_;
+  elements_valid_ = true;
+}
+
 std::vector<Node*> ElementsByTagName(const Node& root, std::string_view tag) {
   std::vector<Node*> found;
   const std::string lower = AsciiLower(tag);
+  if (root.type() == NodeType::kDocument) {
+    const auto& document = static_cast<const Document&>(root);
+    if (lower == "*") return document.Elements();
+    const std::span<Node* const> tagged = document.ElementsWithTag(lower);
+    return std::vector<Node*>(tagged.begin(), tagged.end());
+  }
   Collect(root, lower, found);
   return found;
 }

@@ -5,7 +5,10 @@
 
 #include <cstdint>
 
+#include <functional>
+#include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +65,12 @@ class Document : public Node {
   // The embedded objects in document order: frames, iframes, objects, embeds.
   std::vector<Embedding> Embeddings() const;
 
+  // Every element of the tree in document order (frames' documents not included), and those
+  // of one lower-case tag. Kept until the structure changes, since collections and lookups ask
+  // for them again and again.
+  const std::vector<Node*>& Elements() const;
+  std::span<Node* const> ElementsWithTag(std::string_view tag) const;
+
  private:
   std::string path_;
   std::string charset_ = "windows-1252";
@@ -69,6 +78,13 @@ class Document : public Node {
   std::optional<Doctype> doctype_;
   std::vector<std::string> warnings_;
   std::uint64_t structure_version_ = 0;
+  // Both lists in one walk of the tree.
+  void IndexElements() const;
+
+  mutable std::vector<Node*> elements_;
+  mutable std::map<std::string, std::vector<Node*>, std::less<>> by_tag_;
+  mutable std::uint64_t elements_version_ = 0;
+  mutable bool elements_valid_ = false;
 };
 
 // The elements below `root` (not `root` itself) with the tag, in document order; "*" gives all.

@@ -8,7 +8,9 @@
 namespace host::dom {
 
 Node::Node(NodeType type) : type_(type) {}
-Node::~Node() = default;
+Node::~Node() {
+  if (binding_) binding_->NodeDestroyed();
+}
 
 std::unique_ptr<Node> Node::CreateElement(std::string_view tag_name) {
   std::unique_ptr<Node> node(new Node(NodeType::kElement));

@@ -13,6 +13,16 @@ namespace host::dom {
 
 class Document;
 
+// What stands for a node outside the tree (its COM wrapper). The node knows it only to tell it
+// when the node goes, so that it never acts on a node that is gone.
+class NodeBinding {
+ public:
+  virtual void NodeDestroyed() = 0;
+
+ protected:
+  ~NodeBinding() = default;
+};
+
 // The DOM's nodeType numbers.
 enum class NodeType : int { kElement = 1, kText = 3, kComment = 8, kDocument = 9 };
 
@@ -70,6 +80,12 @@ class Node {
   // Text and comments: their data (nodeValue); empty for other nodes.
   const std::u16string& data() const { return data_; }
   void set_data(std::u16string data) { data_ = std::move(data); }
+  // Replaces the data in place, keeping the buffer when it is large enough.
+  void assign_data(std::u16string_view data) { data_.assign(data); }
+
+  // The node's one binding, or null; told when the node is destroyed.
+  NodeBinding* binding() const { return binding_; }
+  void set_binding(NodeBinding* binding) { binding_ = binding; }
 
   // Frame elements: the document loaded from the frame's src, or null.
   Document* content_document() const { return content_document_.get(); }
@@ -80,6 +96,8 @@ class Node {
 
  private:
   NodeType type_;
+  // Beside the type, on the line that a walk reads anyway.
+  NodeBinding* binding_ = nullptr;
   // This node's place among its parent's children (the list's size when it is not there).
   std::size_t IndexInParent() const;
 

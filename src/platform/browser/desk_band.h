@@ -7,14 +7,10 @@
 #include "platform/com/unknown.h"
 #include "platform/win32/windows.h"
 
-// ResizeBorderDW's border, which bands of this kind never read.
-struct RECT;
-
 struct POINTL {
   LONG x;
   LONG y;
 };
-using COLORREF = DWORD;
 
 // DESKBANDINFO::dwMask: the members the browser asks for.
 inline constexpr DWORD DBIM_MINSIZE = 0x0001;

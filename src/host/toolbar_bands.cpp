@@ -1,0 +1,192 @@
+#include "host/toolbar_bands.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+#include "host/band_site.h"
+#include "platform/com/class_factory.h"
+#include "platform/com/guid.h"
+#include "platform/win32/device_context.h"
+#include "platform/win32/registry.h"
+
+namespace host {
+namespace {
+
+std::string RealPath(const std::string& path) {
+  char resolved[PATH_MAX];
+  return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
+std::string DefaultValue(HKEY root, const std::string& key) {
+  HKEY handle = nullptr;
+  if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return "";
+  char data[4096];
+  DWORD size = sizeof data;
+  DWORD type = 0;
+  const bool ok = RegQueryValueExA(handle, "", nullptr, &type, reinterpret_cast<BYTE*>(data),
+                                   &size) == ERROR_SUCCESS &&
+                  type == REG_SZ;
+  RegCloseKey(handle);
+  return ok ? std::string(data, size > 0 && data[size - 1] == '\0' ? size - 1 : size) : "";
+}
+
+// The class identifiers named by the values of the toolbar list.
+std::vector<CLSID> ToolbarList() {
+  std::vector<CLSID> classes;
+  HKEY list = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kToolbarListKey, 0, KEY_READ, &list) != ERROR_SUCCESS)
+    return classes;
+  for (DWORD i = 0;; ++i) {
+    char name[256];
+    DWORD size = sizeof name;
+    if (RegEnumValueA(list, i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+      break;
+    if (const auto clsid = platform::ParseGUID(std::string_view(name, size)))
+      classes.push_back(*clsid);
+  }
+  RegCloseKey(list);
+  return classes;
+}
+
+// The classes whose in-process server, by the registry, is the library at `path`.
+std::vector<CLSID> ClassesServedBy(const std::string& path) {
+  std::vector<CLSID> classes;
+  HKEY root = nullptr;
+  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, "CLSID", 0, KEY_READ, &root) != ERROR_SUCCESS)
+    return classes;
+  const std::string wanted = RealPath(path);
+  for (DWORD i = 0;; ++i) {
+    char name[256];
+    DWORD size = sizeof name;
+    if (RegEnumKeyExA(root, i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+      break;
+    const std::string id(name, size);
+    const auto clsid = platform::ParseGUID(id);
+    const std::string server = DefaultValue(HKEY_CLASSES_ROOT, "CLSID\\" + id + "\\InprocServer32");
+    if (clsid && !server.empty() && RealPath(server) == wanted) classes.push_back(*clsid);
+  }
+  RegCloseKey(root);
+  return classes;
+}
+
+}  // namespace
+
+ToolbarBands::~ToolbarBands() {
+  // As the browser lets a toolbar go: hide, close, no site, release.
+  for (ShownBand& band : bands_) {
+    band.band->ShowDW(FALSE);
+    band.band->CloseDW(0);
+    platform::ComPtr<IObjectWithSite> with_site;
+    if (SUCCEEDED(band.band.As(&with_site))) with_site->SetSite(nullptr);
+  }
+  bands_.clear();
+  for (const Library& library : libraries_) FreeLibrary(library.module);
+}
+
+HMODULE ToolbarBands::Load(const std::string& path, std::string& error) {
+  for (const Library& library : libraries_)
+    if (library.path == path) return library.module;
+  HMODULE module = LoadLibraryA(path.c_str());
+  if (!module) {
+    error = "cannot load " + path + " (error " + std::to_string(GetLastError()) + ")";
+    return nullptr;
+  }
+  libraries_.push_back({module, path});
+  return module;
+}
+
+bool ToolbarBands::Create(HMODULE module, const CLSID& clsid, IUnknown* site) {
+  const auto get_class_object =
+      reinterpret_cast<DllGetClassObjectFunc>(GetProcAddress(module, "DllGetClassObject"));
+  if (!get_class_object) return false;
+  platform::ComPtr<IClassFactory> factory;
+  if (FAILED(get_class_object(clsid, IID_IClassFactory, factory.PutVoid())) || !factory)
+    return false;
+  platform::ComPtr<IDeskBand> band;
+  if (FAILED(factory->CreateInstance(nullptr, IID_IDeskBand, band.PutVoid())) || !band)
+    return false;
+  platform::ComPtr<IObjectWithSite> with_site;
+  if (FAILED(band.As(&with_site)) || FAILED(with_site->SetSite(site))) return false;
+  HWND band_window = nullptr;
+  if (FAILED(band->GetWindow(&band_window))) band_window = nullptr;
+  band->ShowDW(TRUE);
+  bands_.push_back({band, band_window});
+  return true;
+}
+
+bool ToolbarBands::Show(HWND window, IWebBrowser2* browser, const std::string& library,
+                        std::string& error) {
+  auto site = platform::MakeComObject<BandSite>(window, browser);
+  const std::vector<CLSID> classes = library.empty() ? ToolbarList() : ClassesServedBy(library);
+  for (const CLSID& clsid : classes) {
+    const std::string server =
+        library.empty()
+            ? DefaultValue(HKEY_CLASSES_ROOT,
+                           "CLSID\\" + platform::StringFromGUID(clsid) + "\\InprocServer32")
+            : library;
+    if (server.empty()) continue;
+    HMODULE module = Load(server, error);
+    if (!module) return false;
+    // A class of the library that is no desk band (the helper, the automation object) is
+    // passed over, as the browser passes over what does not answer IDeskBand.
+    Create(module, clsid, site->Unknown());
+  }
+  if (bands_.empty()) {
+    error = library.empty() ? "no toolbar is registered"
+                            : "no desk band of " + library +
+                                  " is registered (register it first: regsvr " + library + ")";
+    return false;
+  }
+  return true;
+}
+
+bool ToolbarBands::Click(const std::string& name) {
+  for (const ShownBand& band : bands_) {
+    platform::AutomationRequest request;
+    request.action = platform::AutomationRequest::Action::kInvoke;
+    request.name = name;
+    SendMessageA(band.window, WM_AUTOMATION, 0, reinterpret_cast<LPARAM>(&request));
+    if (request.found) return true;
+  }
+  return false;
+}
+
+std::vector<platform::AutomationElement> ToolbarBands::Elements() const {
+  std::vector<platform::AutomationElement> all;
+  for (const ShownBand& band : bands_) {
+    platform::AutomationRequest request;
+    SendMessageA(band.window, WM_AUTOMATION, 0, reinterpret_cast<LPARAM>(&request));
+    all.insert(all.end(), request.elements.begin(), request.elements.end());
+  }
+  return all;
+}
+
+bool ToolbarBands::Screenshot(const std::string& path, std::string& error) const {
+  std::vector<POINTL> sizes;
+  LONG width = 0;
+  LONG height = 0;
+  for (const ShownBand& band : bands_) {
+    DESKBANDINFO info{};
+    info.dwMask = DBIM_ACTUAL;
+    band.band->GetBandInfo(0, 0, &info);
+    sizes.push_back(info.ptActual);
+    width = std::max(width, info.ptActual.x);
+    height += info.ptActual.y;
+  }
+  platform::DeviceContext context(width, height);
+  LONG top = 0;
+  for (std::size_t i = 0; i < bands_.size(); ++i) {
+    context.SetOrigin({0, top});
+    SendMessageA(bands_[i].window, WM_PRINT, reinterpret_cast<WPARAM>(&context),
+                 PRF_CLIENT | PRF_CHILDREN);
+    top += sizes[i].y;
+  }
+  if (FAILED(platform::WritePng(context, path))) {
+    error = "cannot write the picture " + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace host

@@ -1,0 +1,90 @@
+// Device contexts: surfaces that record what is drawn on them as a display list, so that tests
+// can read what a window painted and a renderer can turn it into a picture (WritePng). A
+// window paints into one when it is sent WM_PRINT with the context as its wParam.
+//
+// Coordinates are device pixels from the top left; every call is offset by the origin, which a
+// control moves while its children paint. Text is UTF-8. A context belongs to one thread.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/win32/windows.h"
+
+namespace platform {
+
+struct Font {
+  std::string face = "MS Sans Serif";  // the renderer stands in a CJK sans-serif face
+  int height = 14;                     // cell height in pixels
+  bool bold = false;
+  COLORREF color = 0;
+};
+
+struct DrawOp {
+  enum class Kind {
+    kFillRect,   // rect, fill
+    kFrameRect,  // rect, line, width
+    kLine,       // points[0] to points[1], line, width
+    kPolyline,   // points, line, width
+    kPolygon,    // points, fill (when filled), line (when width > 0)
+    kEllipse,    // rect, as kPolygon
+    kArc,        // rect, start and sweep in degrees (clockwise from 3 o'clock), line, width
+    kText,       // points[0] = top left of the text's cell, text, font
+  };
+  Kind kind;
+  RECT rect{};
+  std::vector<POINT> points;
+  COLORREF fill = 0;
+  bool filled = false;
+  COLORREF line = 0;
+  int width = 1;
+  double start = 0;
+  double sweep = 0;
+  std::string text;
+  Font font;
+};
+
+class DeviceContext {
+ public:
+  DeviceContext(int width, int height) : width_(width), height_(height) {}
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // Returns the previous origin.
+  POINT SetOrigin(POINT origin);
+  POINT Origin() const { return origin_; }
+
+  void FillRect(const RECT& rect, COLORREF fill);
+  void FrameRect(const RECT& rect, COLORREF line, int width = 1);
+  void Line(POINT from, POINT to, COLORREF line, int width = 1);
+  void Polyline(const std::vector<POINT>& points, COLORREF line, int width = 1);
+  // A line width of 0 draws no outline.
+  void Polygon(const std::vector<POINT>& points, COLORREF fill, COLORREF line, int width = 1);
+  void Ellipse(const RECT& rect, COLORREF fill, bool filled, COLORREF line, int width = 1);
+  void Arc(const RECT& rect, double start, double sweep, COLORREF line, int width = 1);
+  void Text(POINT top_left, const std::string& utf8, const Font& font);
+
+  const std::vector<DrawOp>& Ops() const { return ops_; }
+
+ private:
+  RECT Moved(RECT rect) const;
+  POINT Moved(POINT point) const;
+
+  int width_;
+  int height_;
+  POINT origin_{0, 0};
+  std::vector<DrawOp> ops_;
+};
+
+// Draws the display list on a transparent canvas of the context's size and writes
+// it as a PNG file. E_INVALIDARG for an empty size, E_FAIL when the file cannot be written.
+HRESULT WritePng(const DeviceContext& context, const std::string& path);
+
+}  // namespace platform
+
+using HDC = platform::DeviceContext*;
+
+// wParam: the HDC; lParam: PRF_ flags (the window paints itself and its children either way).
+inline constexpr UINT WM_PRINT = 0x0317;
+inline constexpr LPARAM PRF_CLIENT = 0x4;
+inline constexpr LPARAM PRF_CHILDREN = 0x10;

@@ -1,0 +1,18 @@
+#include "toolkit/label.h"
+
+#include "toolkit/ansi_text.h"
+
+namespace toolkit {
+
+TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {
+  SetBounds(0, 0, 65, 17);
+}
+
+void TLabel::Paint(platform::DeviceContext& context) {
+  if (!transparent_) context.FillRect(ClientRect(), Color());
+  platform::Font font = DeviceFont();
+  if (!Enabled()) font.color = clGrayText;
+  context.Text({0, 0}, AnsiToUtf8(caption_), font);
+}
+
+}  // namespace toolkit
