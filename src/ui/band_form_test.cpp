@@ -33,21 +33,7 @@ bool StartsWith(const std::u16string& text, std::u16string_view start) {
   return text.compare(0, start.size(), start) == 0;
 }
 
-class BandFormTest : public testing::ToolbarTest {
- protected:
-  void Make() {
-    form_ = CreateBandForm(site_);
-    ASSERT_TRUE(form_);
-    window_ = form_->Handle();
-  }
-  void TearDown() override {
-    form_.reset();
-    ToolbarTest::TearDown();
-  }
-
-  std::unique_ptr<browser::BandFormPort> form_;
-  HWND window_ = nullptr;
-};
+using BandFormTest = testing::ToolbarTest;
 
 TEST_F(BandFormTest, FactoryMakesAChildOfTheSiteOnTheWindowList) {
   EXPECT_FALSE(CreateBandForm(nullptr));

@@ -26,6 +26,7 @@
 #include "platform/win32/message_box.h"
 #include "platform/win32/modal_windows.h"
 #include "platform/win32/windows.h"
+#include "ui/band_form_factory.h"
 
 namespace ui::testing {
 
@@ -143,6 +144,7 @@ class ToolbarTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    form_.reset();
     platform::SetModalWindowHandler(nullptr);
     platform::SetMessageBoxHandler(nullptr);
     DestroyWindow(site_);
@@ -165,9 +167,18 @@ class ToolbarTest : public ::testing::Test {
     return text.str();
   }
 
+  // A toolbar form in the site window.
+  void Make() {
+    form_ = CreateBandForm(site_);
+    ASSERT_TRUE(form_);
+    window_ = form_->Handle();
+  }
+
   fs::path dir_;
   HWND site_ = nullptr;
   std::vector<platform::MessageBoxCall> boxes_;
+  std::unique_ptr<browser::BandFormPort> form_;
+  HWND window_ = nullptr;
 };
 
 }  // namespace ui::testing

@@ -12,21 +12,7 @@ using platform::ComPtr;
 using testing::Click;
 using testing::Part;
 
-class BandMenusTest : public testing::ToolbarTest {
- protected:
-  void Make() {
-    form_ = CreateBandForm(site_);
-    ASSERT_TRUE(form_);
-    window_ = form_->Handle();
-  }
-  void TearDown() override {
-    form_.reset();
-    ToolbarTest::TearDown();
-  }
-
-  std::unique_ptr<browser::BandFormPort> form_;
-  HWND window_ = nullptr;
-};
+using BandMenusTest = testing::ToolbarTest;
 
 TEST_F(BandMenusTest, RightClickMenuShowsTheZoomStep) {
   Change([](browser::Settings& s) { s.zoom_increment = 25; });

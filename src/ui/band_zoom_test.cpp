@@ -16,9 +16,7 @@ class BandZoomTest : public testing::ToolbarTest {
  protected:
   void SetUp() override {
     ToolbarTest::SetUp();
-    form_ = CreateBandForm(site_);
-    ASSERT_TRUE(form_);
-    window_ = form_->Handle();
+    Make();
     page_ = testing::OpenSimplifiedPage();
   }
   void TearDown() override {
@@ -35,8 +33,6 @@ class BandZoomTest : public testing::ToolbarTest {
 
   platform::AutomationElement Hint() const { return Part(window_, "ZoomHintWindow"); }
 
-  std::unique_ptr<browser::BandFormPort> form_;
-  HWND window_ = nullptr;
   ComPtr<IWebBrowser2> page_;
 };
 
