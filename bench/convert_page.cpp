@@ -3,11 +3,13 @@
 //
 // Opens a page with its frames as the host's browser objects, converts it the way the product
 // does (browser::ConvertPageWithFrames), writes the result and its frames, and reports for each
-// document its character set before and after and the one the conversion recorded.
+// document its character set before and after, the one the conversion recorded, and what the
+// conversion decided: the page mode and whether the page was found mislabelled.
 
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,6 +118,34 @@ struct Entry {
   std::string declared;
 };
 
+// A browser's identity: its IUnknown.
+IUnknown* Identity(IWebBrowser2* browser) {
+  ComPtr<IUnknown> unknown;
+  if (FAILED(browser->QueryInterface(IID_IUnknown, unknown.PutVoid()))) return nullptr;
+  return unknown.Get();  // the browser itself keeps it alive
+}
+
+struct Outcome {
+  browser::PageDecision decision;
+  bool failed = false;
+};
+
+// "mode=gbk mislabelled=no"; "-" for both when the conversion stopped before deciding, and
+// " failed" after a conversion that failed; "mode=- mislabelled=- skipped" for a document that
+// the conversion never reached.
+std::string DescribeOutcome(const Outcome* outcome) {
+  if (!outcome) return "mode=- mislabelled=- skipped";
+  const browser::PageDecision& d = outcome->decision;
+  std::string text = "mode=";
+  if (!d.decided)
+    text += "- mislabelled=-";
+  else
+    text += std::string(d.page_mode == engine::teBig5 ? "big5" : "gbk") +
+            " mislabelled=" + (d.mislabelled ? "yes" : "no");
+  if (outcome->failed) text += " failed";
+  return text;
+}
+
 // The page, then each frame's subtree in document order, as the conversion visits them.
 void CollectDocuments(IWebBrowser2* browser, std::vector<Entry>& entries) {
   const host::dom::Document* document = host::com::DocumentOf(browser);
@@ -150,9 +180,13 @@ int Run(const Options& options) {
   std::vector<Entry> entries;
   CollectDocuments(browser.Get(), entries);
 
+  std::map<IUnknown*, Outcome> outcomes;
   const auto start = std::chrono::steady_clock::now();
-  browser::ConvertPageWithFrames(browser.Get(), options.direction, options.forced,
-                                 options.automatic);
+  browser::ConvertPageWithFrames(
+      browser.Get(), options.direction, options.forced, options.automatic,
+      [&](IWebBrowser2* converted, const browser::PageDecision& decision, bool failed) {
+        outcomes[Identity(converted)] = {decision, failed};
+      });
   const auto elapsed = std::chrono::steady_clock::now() - start;
 
   const host::dom::Document* document = host::com::DocumentOf(browser.Get());
@@ -162,8 +196,11 @@ int Run(const Options& options) {
   }
   for (const Entry& entry : entries) {
     const host::dom::Document* now = host::com::DocumentOf(entry.browser.Get());
-    std::printf("%s declared=%s now=%s recorded=%s\n", entry.path.c_str(), entry.declared.c_str(),
-                now ? now->charset().c_str() : "-", RecordedCharset(entry.browser.Get()).c_str());
+    const auto outcome = outcomes.find(Identity(entry.browser.Get()));
+    std::printf("%s declared=%s now=%s recorded=%s %s\n", entry.path.c_str(),
+                entry.declared.c_str(), now ? now->charset().c_str() : "-",
+                RecordedCharset(entry.browser.Get()).c_str(),
+                DescribeOutcome(outcome == outcomes.end() ? nullptr : &outcome->second).c_str());
   }
   const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
   std::fprintf(stderr, "converted in %lld ms\n", ms);

@@ -25,12 +25,22 @@ void OleCheck(HRESULT hr, const char* file, int line) {
   if (FAILED(hr)) throw ComError(hr, file, line);
 }
 
+namespace {
+
+// An integer variant: it holds nothing to free, so it needs no owner.
+VARIANT IntegerVariant(LONG value) {
+  VARIANT v{};
+  v.vt = VT_I4;
+  v.lVal = value;
+  return v;
+}
+
+}  // namespace
+
 template <typename T>
 platform::ComPtr<T> CollectionItem(IHTMLElementCollection& collection, LONG position) {
-  platform::Variant name = platform::Variant::Adopt(platform::VariantI4(position));
-  platform::Variant index = platform::Variant::Adopt(platform::VariantI4(0));
   platform::ComPtr<IDispatch> member;
-  OleCheck(collection.item(*name, *index, member.Put()));
+  OleCheck(collection.item(IntegerVariant(position), IntegerVariant(0), member.Put()));
   if (!member) throw ComError(E_NOINTERFACE);
   platform::ComPtr<T> typed;
   OleCheck(member.As(&typed));

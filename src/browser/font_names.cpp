@@ -68,6 +68,8 @@ void SwapProperty(Object& object, HRESULT (Object::*get)(BSTR*), HRESULT (Object
                   bool mislabelled) {
   platform::Bstr value;
   OleCheck((object.*get)(value.Put()));
+  // An empty value holds no name to swap (SwapFontNames would say so); most elements have none.
+  if (value.view().empty()) return;
   WideString name(value.view());
   if (!ascii_too && engine::IsAsciiText(name)) return;
   if (!SwapFontNames(name, direction, page_mode, mislabelled)) return;

@@ -259,11 +259,13 @@ bool CharsetIsTarget(TConvDirection direction, std::string_view charset) {
 int ClassifyHanKana(std::u16string_view text) {
   std::size_t han = 0;
   std::size_t kana = 0;
-  for (char16_t unit : text) {
-    if ((unit >= 0x4E00 && unit <= 0x9FFF) || (unit >= 0xF900 && unit <= 0xFAFF))
-      ++han;
-    else if ((unit >= 0x3041 && unit <= 0x30FE) || (unit >= 0xFF61 && unit <= 0xFFEE))
-      ++kana;
+  // The ranges do not overlap, so both counts can be taken without branches (a body text is
+  // long).
+  for (const char16_t unit : text) {
+    han += static_cast<unsigned>(unit - 0x4E00u <= 0x9FFFu - 0x4E00u) |
+           static_cast<unsigned>(unit - 0xF900u <= 0xFAFFu - 0xF900u);
+    kana += static_cast<unsigned>(unit - 0x3041u <= 0x30FEu - 0x3041u) |
+            static_cast<unsigned>(unit - 0xFF61u <= 0xFFEEu - 0xFF61u);
   }
   if (han == 0 && kana == 0) return 0;
   return han > kana ? 1 : 2;

@@ -8,6 +8,8 @@
 #include "browser/com_check.h"
 #include "browser/frames.h"
 #include "engine/code_page_text.h"
+#include "engine/convert_stream.h"
+#include "engine/detect_encoding.h"
 #include "platform/browser/ole_container.h"
 #include "platform/com/com_object.h"
 #include "platform/com/service_provider.h"
@@ -64,6 +66,62 @@ TEST(TextMatchesCharsetTest, AgreesUnlessTheTextContradictsTheCharset) {
   for (const Case& c : cases)
     EXPECT_EQ(TextMatchesCharset(c.text, c.direction, c.charset), c.matches)
         << c.charset << " direction " << int{c.direction} << " text size " << c.text.size();
+}
+
+// The test as first written: the whole text taken to bytes, then detected.
+bool WholeTextMatches(std::u16string_view text, TConvDirection direction,
+                      std::string_view charset) {
+  const engine::TTextEncoding target = charset == "big5" ? engine::teBig5 : engine::teGBK;
+  engine::AnsiString bytes;
+  for (char16_t unit : text) {
+    bytes.push_back(static_cast<char>(unit & 0xFF));
+    bytes.push_back(static_cast<char>(unit >> 8));
+  }
+  engine::ConvertStream(bytes, engine::teUTF16LE, target, direction, false);
+  const engine::TTextEncoding detected = engine::DetectEncoding(bytes).encoding;
+  return detected == target || detected == engine::teUnknown;
+}
+
+// `line` and a line break, again and again, to at least `units` units.
+WideString Lines(const WideString& line, std::size_t units, std::u16string_view end = u"\n") {
+  WideString text;
+  while (text.size() < units) text += line + WideString(end);
+  return text;
+}
+
+TEST(TextMatchesCharsetTest, LongTextsGiveTheVerdictOfTheWholeText) {
+  const WideString misread_gbk = Misread(kSimplified, 936, 950);
+  const WideString misread_big5 = Misread(kTraditional, 950, 936);
+  const WideString latin = u"plain Latin text of a page without any Chinese in it";
+  // Hangul has no code in either code page; U+001F is a control character of the page's own.
+  const WideString outside = kSimplified + u"\uAC00\uB098" + kTraditional;
+  struct Case {
+    const char* name;
+    WideString text;
+  } cases[] = {
+      {"lines agreeing", Lines(kSimplified, 40000)},
+      {"lines of the other script", Lines(kTraditional, 40000)},
+      {"lines misread", Lines(misread_gbk, 40000)},
+      {"CR LF line ends", Lines(kSimplified, 40000, u"\r\n")},
+      {"one long line", WideString(Lines(kSimplified, 40000, u" "))},
+      {"misread head, right tail", Lines(misread_big5, 12000) + Lines(kSimplified, 30000)},
+      // The verdict lies past every head: the detector sees no code before the Chinese.
+      {"Latin head, misread tail", Lines(latin, 140000) + Lines(misread_gbk, 20000)},
+      {"characters without a code", Lines(outside, 40000)},
+      {"a control character of the page",
+       Lines(kSimplified, 5000) + u"\u001F" + Lines(outside, 40000)},
+      {"a line break at the first head's end",
+       WideString(8192, u'\u4E2D') + u"\n" + Lines(misread_gbk, 20000)},
+  };
+  for (const Case& c : cases) {
+    for (const TConvDirection direction : {cdToTraditional, cdToSimplified}) {
+      for (const char* charset : {"big5", "gb2312"}) {
+        EXPECT_EQ(TextMatchesCharset(c.text, direction, charset),
+                  WholeTextMatches(c.text, direction, charset))
+            << c.name << ", " << charset << ", direction " << int{direction};
+      }
+    }
+  }
 }
 
 TEST(CharsetIsTargetTest, OnlyTheTargetScriptsNames) {

@@ -1,7 +1,8 @@
 // Whole pages converted as the page driver converts them, compared byte for byte with the
 // pages written when each case was checked by eye. A case is a folder under
-// tests/data/golden/: input/ (index.html and its frames), args (the driver's flags, one line)
-// and expected/ (the written page and frames).
+// tests/data/golden/: input/ (index.html and its frames), args (the driver's flags, one line),
+// expected/ (the written page and frames) and report (what the driver prints for each
+// document, its paths relative to input/).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,6 +53,28 @@ TEST_P(GoldenPagesTest, ConvertsAsChecked) {
     ++compared;
   }
   EXPECT_GT(compared, 0u);
+  fs::remove_all(out);
+}
+
+// The driver's line per document: character sets before, after and recorded, the page mode
+// and whether the page was found mislabelled.
+TEST_P(GoldenPagesTest, ReportsWhatWasDecided) {
+  const fs::path& dir = GetParam();
+  const fs::path out = fs::temp_directory_path() / ("kestrova-report-" + dir.filename().string());
+  fs::remove_all(out);
+  fs::create_directories(out);
+  std::string args = ReadFile(dir / "args");
+  while (!args.empty() && (args.back() == '\n' || args.back() == '\r')) args.pop_back();
+  const std::string input = (dir / "input").string() + "/";
+  const std::string command = std::string(KESTROVA_CONVERT_PAGE) + " '" + input + "index.html' " +
+                              args + " --machine '" + (out / "machine").string() + "' --save '" +
+                              (out / "page/index.html").string() + "' > '" +
+                              (out / "report").string() + "' 2>/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::string report = ReadFile(out / "report");
+  for (std::size_t at; (at = report.find(input)) != std::string::npos;)
+    report.erase(at, input.size());
+  EXPECT_EQ(report, ReadFile(dir / "report"));
   fs::remove_all(out);
 }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "browser/com_check.h"
 #include "browser/document_text.h"
@@ -289,6 +290,69 @@ TEST_F(PageDecisionsTest, FaultsOfThePageEndTheConversionOneLevelAtATime) {
     }
     EXPECT_EQ(threw, !f.top_converted) << "ConvertPage fails exactly when the document does";
   }
+}
+
+// ---- What ConvertPage reports ----
+
+TEST_F(PageDecisionsTest, DecisionNamesTheDecodingCodePageAndTheMislabelling) {
+  struct Case {
+    const char* file;
+    TConvDirection direction;
+    bool forced;
+    bool decided;
+    engine::TTextEncoding page_mode;
+    bool mislabelled;
+  } cases[] = {
+      {"gb2312.html", cdToTraditional, false, true, engine::teGBK, false},
+      {"hz.html", cdToTraditional, false, true, engine::teGBK, false},
+      // The page mode follows the declared set, also when the text contradicts it.
+      {"gbk-as-big5.html", cdToTraditional, false, true, engine::teBig5, true},
+      {"hz-mislabelled.html", cdToSimplified, false, true, engine::teGBK, true},
+      // Outside the Big5 and GB names: the script opposite to the target.
+      {"utf8.html", cdToTraditional, false, true, engine::teGBK, false},
+      {"utf8.html", cdToSimplified, false, true, engine::teBig5, false},
+      // Already in the target script: nothing is decided unless the user asks.
+      {"gb2312.html", cdToSimplified, false, false, engine::teUnknown, false},
+      {"gb2312.html", cdToSimplified, true, true, engine::teGBK, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.direction == cdToTraditional ? " trad" : " simp") +
+                 (c.forced ? " forced" : ""));
+    ComPtr<IWebBrowser2> page = Open(c.file);
+    PageDecision decision;
+    decision.mislabelled = true;  // a stale record must not survive the call
+    ConvertPage(page.Get(), c.direction, c.forced, false, decision);
+    EXPECT_EQ(decision.decided, c.decided);
+    EXPECT_EQ(decision.page_mode, c.page_mode);
+    EXPECT_EQ(decision.mislabelled, c.mislabelled);
+  }
+}
+
+TEST_F(PageDecisionsTest, FramesReportEachDocumentInOrderAndTheOneThatFailed) {
+  Settings(true, false);
+  FailingFramePage page = MakeFailingFramePage();
+  struct Report {
+    host::dom::Document* document;
+    bool decided;
+    bool failed;
+  };
+  std::vector<Report> reports;
+  ConvertPageWithFrames(
+      page.browser.Get(), cdToTraditional, true, false,
+      [&](IWebBrowser2* browser, const PageDecision& decision, bool failed) {
+        reports.push_back({host::com::DocumentOf(browser), decision.decided, failed});
+      });
+  // The failing frame fails before anything is decided and its own frame is never reached.
+  ASSERT_EQ(reports.size(), 3u);
+  EXPECT_EQ(reports[0].document, host::com::DocumentOf(page.browser.Get()));
+  EXPECT_TRUE(reports[0].decided);
+  EXPECT_FALSE(reports[0].failed);
+  EXPECT_EQ(reports[1].document, page.failing);
+  EXPECT_FALSE(reports[1].decided);
+  EXPECT_TRUE(reports[1].failed);
+  EXPECT_EQ(reports[2].document, page.sibling);
+  EXPECT_TRUE(reports[2].decided);
+  EXPECT_FALSE(reports[2].failed);
 }
 
 // ---- Deep documents ----

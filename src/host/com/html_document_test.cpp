@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "host/com/com_test_support.h"
 #include "platform/browser/html_element.h"
+#include "platform/browser/html_style.h"
 
 namespace host::com {
 namespace {
@@ -282,6 +284,89 @@ TEST(HtmlDocumentCom, TitleScriptAndStyleShowNoTextNodes) {
     EXPECT_EQ(node->hasChildNodes(&has), S_OK);
     EXPECT_EQ(has, VARIANT_FALSE);
   }
+}
+
+// The wrappers of a page live as long as its browser: the same node is the same object however
+// often it is reached and released, and any one of the objects keeps the others usable.
+TEST(HtmlDocumentCom, NodeObjectsLastAsLongAsTheBrowser) {
+  auto browser = Open("gbk.html");
+  IUnknown* first_root = nullptr;
+  IUnknown* first_style = nullptr;
+  {
+    auto document = DocumentObject(browser.Get());
+    ComPtr<IHTMLElement> root;
+    ComPtr<IHTMLDocument3> document3;
+    ASSERT_EQ(document.As(&document3), S_OK);
+    ASSERT_EQ(document3->get_documentElement(root.Put()), S_OK);
+    first_root = Identity(root.Get());
+    ComPtr<IHTMLStyle> style;
+    ASSERT_EQ(root->get_style(style.Put()), S_OK);
+    first_style = Identity(style.Get());
+  }
+  auto document = DocumentObject(browser.Get());
+  ComPtr<IHTMLDocument3> document3;
+  ASSERT_EQ(document.As(&document3), S_OK);
+  ComPtr<IHTMLElement> root;
+  ASSERT_EQ(document3->get_documentElement(root.Put()), S_OK);
+  EXPECT_EQ(Identity(root.Get()), first_root);
+  ComPtr<IHTMLStyle> style;
+  ASSERT_EQ(root->get_style(style.Put()), S_OK);
+  EXPECT_EQ(Identity(style.Get()), first_style);
+  auto element = Element(document.Get(), u"input", 0);
+  ASSERT_TRUE(element);
+
+  // Only an element and a style left: they still reach their nodes and the page.
+  browser = nullptr;
+  document = nullptr;
+  document3 = nullptr;
+  root = nullptr;
+  EXPECT_EQ(style->put_fontFamily(Bstr(u"SimSun").Get()), S_OK);
+  EXPECT_EQ(Text([&](BSTR* b) { return style->get_fontFamily(b); }), u"SimSun");
+  EXPECT_EQ(Attribute(element.Get(), u"value"), u"中文搜索");
+}
+
+// A node that leaves the tree and is destroyed leaves its object answering E_UNEXPECTED
+// instead of reaching freed memory.
+TEST(HtmlDocumentCom, ObjectOfADestroyedNodeFailsSafely) {
+  auto page = std::make_unique<dom::Document>();
+  dom::Node* html = page->AppendChild(dom::Node::CreateElement("html"));
+  dom::Node* body = html->AppendChild(dom::Node::CreateElement("body"));
+  dom::Node* font = body->AppendChild(dom::Node::CreateElement("font"));
+  font->AppendChild(dom::Node::CreateText(u"text"));
+  auto browser = MakeBrowser(std::move(page));
+  auto document = DocumentObject(browser.Get());
+  auto element = Element(document.Get(), u"font", 0);
+  ASSERT_TRUE(element);
+  ComPtr<IHTMLDOMNode> node;
+  ASSERT_EQ(element.As(&node), S_OK);
+  ComPtr<IHTMLDOMNode> text;
+  ASSERT_EQ(node->get_firstChild(text.Put()), S_OK);
+  ComPtr<IHTMLStyle> style;
+  ASSERT_EQ(element->get_style(style.Put()), S_OK);
+
+  body->RemoveChild(font);  // destroys the font element and its text
+  LONG type = 0;
+  EXPECT_EQ(node->get_nodeType(&type), E_UNEXPECTED);
+  Variant value;
+  EXPECT_EQ(text->get_nodeValue(value.Put()), E_UNEXPECTED);
+  EXPECT_EQ(value->vt, VT_EMPTY);
+  Variant written = Variant::Adopt(platform::VariantBstr(u"new"));
+  EXPECT_EQ(text->put_nodeValue(*written), E_UNEXPECTED);
+  EXPECT_EQ(element->getAttribute(Bstr(u"face").Get(), 0, value.Put()), E_UNEXPECTED);
+  EXPECT_EQ(element->setAttribute(Bstr(u"face").Get(), *written, 0), E_UNEXPECTED);
+  ComPtr<IHTMLDOMNode> next;
+  EXPECT_EQ(node->get_nextSibling(next.Put()), E_UNEXPECTED);
+  EXPECT_FALSE(next);
+  platform::Bstr family;
+  EXPECT_EQ(style->get_fontFamily(family.Put()), E_UNEXPECTED);
+  ComPtr<IHTMLFontElement> face;
+  EXPECT_EQ(node.As(&face), E_NOINTERFACE);
+  // A node made later, perhaps where the old one was, gets an object of its own.
+  dom::Node* again = body->AppendChild(dom::Node::CreateElement("font"));
+  auto fresh = Element(document.Get(), u"font", 0);
+  ASSERT_TRUE(fresh);
+  EXPECT_NE(Identity(fresh.Get()), Identity(element.Get()));
+  EXPECT_EQ(NodeOf(fresh.Get()), again);
 }
 
 }  // namespace

@@ -115,9 +115,9 @@ HRESULT HTMLNode::getAttribute(BSTR name, LONG /*flags*/, VARIANT* value) {
   VariantInit(value);
   if (!node_) return E_UNEXPECTED;
   // Most elements have no attributes at all: walkers that ask every element need no name.
-  const std::u16string* found =
-      node_->attributes().empty() ? nullptr
-                                  : node_->GetAttribute(NarrowName(platform::BstrView(name)));
+  const std::u16string* found = node_->attributes().empty()
+                                    ? nullptr
+                                    : node_->GetAttribute(NarrowName(platform::BstrView(name)));
   if (!found) {
     value->vt = VT_NULL;
     return S_OK;

@@ -14,6 +14,8 @@ HRESULT HTMLStyle::Put(std::u16string_view property, BSTR value) {
 
 HRESULT HTMLStyle::Get(std::u16string_view property, BSTR* value) {
   if (!Node()) return value ? (*value = nullptr, E_UNEXPECTED) : E_POINTER;
+  // An element without attributes has no inline style: walkers ask every element.
+  if (Node()->attributes().empty()) return ReturnBstr({}, value);
   return ReturnBstr(dom::GetStyleProperty(*Node(), property), value);
 }
 

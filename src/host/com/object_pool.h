@@ -23,7 +23,8 @@ class ObjectPool {
 
   template <typename... Args>
   T* Make(Args&&... args) {
-    if (size_ == blocks_.size() * kBlock) blocks_.push_back(std::unique_ptr<Block>(new Block));  // left uninitialised
+    if (size_ == blocks_.size() * kBlock)
+      blocks_.push_back(std::unique_ptr<Block>(new Block));  // left uninitialised
     T* object = new (Slot(size_)) T(std::forward<Args>(args)...);
     ++size_;
     return object;
@@ -36,7 +37,9 @@ class ObjectPool {
   struct Block {
     alignas(T) std::byte bytes[kBlock * sizeof(T)];
   };
-  std::byte* Slot(std::size_t i) const { return blocks_[i / kBlock]->bytes + i % kBlock * sizeof(T); }
+  std::byte* Slot(std::size_t i) const {
+    return blocks_[i / kBlock]->bytes + i % kBlock * sizeof(T);
+  }
 
   std::vector<std::unique_ptr<Block>> blocks_;
   std::size_t size_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <utility>
@@ -59,7 +60,7 @@ struct TextBuilder {
         continue;
       }
       std::size_t end = i + 1;
-      while (end < data.size() && !IsWhite(data[end])) ++end;
+      while (end < data.size() && (data[end] > u' ' || !IsWhite(data[end]))) ++end;
       if (space_pending) Put(u' ');
       space_pending = false;
       Put(data[i]);
@@ -68,8 +69,11 @@ struct TextBuilder {
     }
   }
 
+  // Space, tab, line feed, form feed and carriage return, as one test of a bit.
   static bool IsWhite(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+    constexpr std::uint64_t kWhite =
+        1ull << ' ' | 1ull << '\t' | 1ull << '\n' | 1ull << '\f' | 1ull << '\r';
+    return c <= u' ' && (kWhite >> c & 1);
   }
 };
 
@@ -77,61 +81,67 @@ struct TextBuilder {
 // kept as written.
 enum TextRole : unsigned { kSkipped = 1, kBlock = 2, kKeepsWhite = 4 };
 
+// By length, then name: most comparisons of a binary search end at the length.
+constexpr bool TagBefore(std::string_view a, std::string_view b) {
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
 unsigned TextRoleOf(std::string_view tag) {
   static constexpr std::pair<std::string_view, unsigned> kRoles[] = {
-      {"address", kBlock},
-      {"article", kBlock},
-      {"aside", kBlock},
-      {"blockquote", kBlock},
-      {"caption", kBlock},
-      {"center", kBlock},
+      {"p", kBlock},
       {"dd", kBlock},
-      {"details", kBlock},
-      {"dialog", kBlock},
-      {"dir", kBlock},
-      {"div", kBlock},
       {"dl", kBlock},
       {"dt", kBlock},
-      {"fieldset", kBlock},
-      {"figure", kBlock},
-      {"footer", kBlock},
-      {"form", kBlock},
-      {"frameset", kBlock},
       {"h1", kBlock},
       {"h2", kBlock},
       {"h3", kBlock},
       {"h4", kBlock},
       {"h5", kBlock},
       {"h6", kBlock},
-      {"head", kSkipped},
-      {"header", kBlock},
       {"hr", kBlock},
       {"li", kBlock},
-      {"listing", kBlock | kKeepsWhite},
-      {"main", kBlock},
-      {"menu", kBlock},
-      {"nav", kBlock},
-      {"noscript", kSkipped},
       {"ol", kBlock},
-      {"p", kBlock},
-      {"plaintext", kBlock | kKeepsWhite},
-      {"pre", kBlock | kKeepsWhite},
-      {"script", kSkipped},
-      {"section", kBlock},
-      {"style", kSkipped},
-      {"table", kBlock},
-      {"template", kSkipped},
-      {"textarea", kKeepsWhite},
-      {"title", kSkipped},
       {"tr", kBlock},
       {"ul", kBlock},
+      {"dir", kBlock},
+      {"div", kBlock},
+      {"nav", kBlock},
+      {"pre", kBlock | kKeepsWhite},
       {"xmp", kBlock | kKeepsWhite},
+      {"form", kBlock},
+      {"head", kSkipped},
+      {"main", kBlock},
+      {"menu", kBlock},
+      {"aside", kBlock},
+      {"style", kSkipped},
+      {"table", kBlock},
+      {"title", kSkipped},
+      {"center", kBlock},
+      {"dialog", kBlock},
+      {"figure", kBlock},
+      {"footer", kBlock},
+      {"header", kBlock},
+      {"script", kSkipped},
+      {"address", kBlock},
+      {"article", kBlock},
+      {"caption", kBlock},
+      {"details", kBlock},
+      {"listing", kBlock | kKeepsWhite},
+      {"section", kBlock},
+      {"fieldset", kBlock},
+      {"frameset", kBlock},
+      {"noscript", kSkipped},
+      {"template", kSkipped},
+      {"textarea", kKeepsWhite},
+      {"plaintext", kBlock | kKeepsWhite},
+      {"blockquote", kBlock},
   };
-  // Sorted by name, so that a page's thousands of elements each cost a binary search.
-  static_assert(std::is_sorted(std::begin(kRoles), std::end(kRoles)));
-  const auto* found =
-      std::lower_bound(std::begin(kRoles), std::end(kRoles), tag,
-                       [](const auto& role, std::string_view t) { return role.first < t; });
+  static_assert(
+      std::is_sorted(std::begin(kRoles), std::end(kRoles),
+                     [](const auto& a, const auto& b) { return TagBefore(a.first, b.first); }));
+  const auto* found = std::lower_bound(
+      std::begin(kRoles), std::end(kRoles), tag,
+      [](const auto& role, std::string_view t) { return TagBefore(role.first, t); });
   return found != std::end(kRoles) && found->first == tag ? found->second : 0;
 }
 

@@ -68,6 +68,28 @@ TEST(DocumentTest, FindsItsPartsAndElementsInOrder) {
   EXPECT_EQ(document->title_element()->child_count(), 1u);
 }
 
+// The element lists are kept between lookups; any insertion or removal, anywhere below the
+// document, must show in the next one.
+TEST(DocumentTest, ElementListsFollowChangesToTheTree) {
+  auto document = ParseHtml("<p id=1>a<b>b</b></p><p id=2>c</p>");
+  ASSERT_EQ(ElementsByTagName(*document, "p").size(), 2u);
+  const std::size_t all = ElementsByTagName(*document, "*").size();
+  Node* first = ElementsByTagName(*document, "p")[0];
+  Node* deep = first->child(1)->AppendChild(Node::CreateElement("p"));  // inside <b>
+  std::vector<Node*> paragraphs = ElementsByTagName(*document, "P");
+  ASSERT_EQ(paragraphs.size(), 3u);
+  EXPECT_EQ(paragraphs[1], deep);  // document order
+  EXPECT_EQ(ElementsByTagName(*document, "*").size(), all + 1);
+  EXPECT_TRUE(ElementsByTagName(*document, "title").empty());
+  document->set_title(u"T");  // adds a title to head
+  EXPECT_EQ(ElementsByTagName(*document, "title").size(), 1u);
+  document->body()->RemoveChild(first);
+  paragraphs = ElementsByTagName(*document, "p");
+  ASSERT_EQ(paragraphs.size(), 1u);
+  EXPECT_EQ(*paragraphs[0]->GetAttribute("id"), u"2");
+  EXPECT_EQ(ElementsByTagName(*document, "b").size(), 0u);
+}
+
 TEST(DocumentTest, AddsATitleWhenThereIsNone) {
   auto document = ParseHtml("<p>x</p>");
   EXPECT_EQ(document->title(), u"");
