@@ -161,10 +161,10 @@ PhraseTable PhraseTableFromResources(std::string_view keys, std::string_view val
   return table;
 }
 
-AnsiString ReplacePhrases(std::string_view input, const PhraseTable& table) {
+bool ReplacePhrasesInto(std::string_view input, const PhraseTable& table, AnsiString& out) {
   const auto* in = reinterpret_cast<const unsigned char*>(input.data());
   const std::size_t n = input.size();
-  AnsiString out;
+  bool replaced = false;
   // Characters that start no phrase are copied a run at a time, when a phrase or the end
   // comes.
   std::size_t run = 0;
@@ -185,7 +185,11 @@ AnsiString ReplacePhrases(std::string_view input, const PhraseTable& table) {
                                    ? FindInOrderedRange(table, slot, entry, in + i, n - i, width)
                                    : FindInRange(table, entry, in + i, n - i);
         if (k >= 0) {
-          if (out.capacity() == 0) out.reserve(n);
+          if (!replaced) {
+            out.clear();
+            out.reserve(n);
+            replaced = true;
+          }
           out.append(input.data() + run, i - run);
           out.append(table.values[static_cast<std::size_t>(k)]);
           i += table.keys[static_cast<std::size_t>(k)].size();
@@ -196,9 +200,14 @@ AnsiString ReplacePhrases(std::string_view input, const PhraseTable& table) {
     }
     i += width;
   }
-  if (run == 0) return AnsiString(input);
+  if (!replaced) return false;
   out.append(input.data() + run, n - run);
-  return out;
+  return true;
+}
+
+AnsiString ReplacePhrases(std::string_view input, const PhraseTable& table) {
+  AnsiString out;
+  return ReplacePhrasesInto(input, table, out) ? out : AnsiString(input);
 }
 
 }  // namespace engine

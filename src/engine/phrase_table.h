@@ -97,5 +97,8 @@ PhraseTable PhraseTableFromResources(std::string_view keys, std::string_view val
 
 // Greedy, left to right on character boundaries; replacements are not scanned again.
 AnsiString ReplacePhrases(std::string_view input, const PhraseTable& table);
+// The same into `out`; false, with `out` untouched, when no phrase occurs (so a text without
+// phrases is not copied).
+bool ReplacePhrasesInto(std::string_view input, const PhraseTable& table, AnsiString& out);
 
 }  // namespace engine

@@ -134,7 +134,8 @@ std::shared_ptr<const PhraseTable> PhraseTableFor(TConvDirection direction) {
 void ReplacePhrases(AnsiString& bytes, TConvDirection direction) {
   EnsureTables();
   const std::shared_ptr<const PhraseTable> table = PhraseTableFor(direction);
-  if (table) bytes = ReplacePhrases(bytes, *table);
+  if (AnsiString replaced; table && ReplacePhrasesInto(bytes, *table, replaced))
+    bytes.swap(replaced);
 }
 
 }  // namespace engine
