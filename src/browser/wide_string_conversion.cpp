@@ -24,13 +24,18 @@ void FixCodePage(const WideString& text, TTextEncoding page_mode, WideString& re
 void ConvertWideString(const WideString& text, TConvDirection direction, TTextEncoding page_mode,
                        bool repair, WideString& result) {
   if (text.empty()) return;
-  WideString converted = text;
-  if (repair) FixCodePage(text, page_mode, converted);
   // The stream conversion from UTF-16LE to itself is the script conversion of its text, less a
   // leading byte-order mark; the text goes there directly, so nothing is copied through a byte
-  // stream and a U+FEFF at its start is kept as the text's first character.
-  engine::ConvertScript(converted, direction);
-  result = std::move(converted);
+  // stream and a U+FEFF at its start is kept as the text's first character. It is converted in
+  // `result`'s own storage, which a caller may reuse from one text to the next.
+  if (repair) {
+    WideString fixed = text;
+    FixCodePage(text, page_mode, fixed);
+    result = std::move(fixed);
+  } else if (&result != &text) {
+    result.assign(text);
+  }
+  engine::ConvertScript(result, direction);
 }
 
 }  // namespace browser

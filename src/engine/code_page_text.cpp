@@ -24,13 +24,20 @@ AnsiString Encode(std::u16string_view text, unsigned code_page, const char* defa
 
 // A double-byte code page gives at most one unit per byte, so one call into a buffer of that
 // size does the work of Windows' sizing call and filling call.
-WideString CodePageToWide(std::string_view bytes, unsigned code_page) {
-  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-    return {};
-  WideString out(bytes.size(), u'\0');
+void CodePageToWide(std::string_view bytes, unsigned code_page, WideString& out) {
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    out.clear();
+    return;
+  }
+  out.resize(bytes.size());
   int n = MultiByteToWideChar(code_page, 0, bytes.data(), static_cast<int>(bytes.size()),
                               out.data(), static_cast<int>(out.size()));
   out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+}
+
+WideString CodePageToWide(std::string_view bytes, unsigned code_page) {
+  WideString out;
+  CodePageToWide(bytes, code_page, out);
   return out;
 }
 

@@ -7,6 +7,8 @@
 namespace engine {
 
 WideString CodePageToWide(std::string_view bytes, unsigned code_page);
+// The same into `out`, reusing its storage.
+void CodePageToWide(std::string_view bytes, unsigned code_page, WideString& out);
 
 // Units that the code page cannot carry become its own default character, "?".
 AnsiString WideToCodePage(std::u16string_view text, unsigned code_page);

@@ -1,5 +1,7 @@
 #include "engine/convert_script.h"
 
+#include <array>
+#include <string_view>
 #include <vector>
 
 #include "engine/char_maps.h"
@@ -12,6 +14,7 @@ namespace {
 
 constexpr char16_t kSquare = u'\u25A1';
 constexpr char kPlaceholder = '\x1F';
+constexpr std::size_t kShortText = 1024;
 
 unsigned SourceCodePage(TConvDirection d) {
   return d == cdToTraditional ? kGBKCodePage : kBig5CodePage;
@@ -89,8 +92,15 @@ void ConvertScript(WideString& text, TConvDirection direction) {
   const ScriptUnits& units = ScriptUnitsFor(direction);
 
   // One pass to target bytes; both bytes are stored and the output moves on by the code's width.
+  // The short texts of a page's nodes stay on the stack.
   const std::size_t n = text.size();
-  AnsiString bytes(2 * n, '\0');
+  std::array<char, kShortText> short_bytes;
+  AnsiString long_bytes;
+  char* bytes = short_bytes.data();
+  if (2 * n > short_bytes.size()) {
+    long_bytes.resize(2 * n);
+    bytes = long_bytes.data();
+  }
   std::vector<char16_t> saved;
   std::size_t o = 0;
   for (std::size_t i = 0; i < n; ++i) {
@@ -104,9 +114,10 @@ void ConvertScript(WideString& text, TConvDirection direction) {
     bytes[o + 1] = static_cast<char>(code);
     o += 1 + static_cast<std::size_t>(wide);
   }
-  bytes.resize(o);
-  ReplacePhrases(bytes, direction);
-  text = CodePageToWide(bytes, TargetCodePage(direction));
+  const std::string_view mapped(bytes, o);
+  AnsiString replaced;
+  const bool any = ReplacePhrasesInto(mapped, direction, replaced);
+  CodePageToWide(any ? std::string_view(replaced) : mapped, TargetCodePage(direction), text);
 
   std::size_t next = 0;
   for (std::size_t i = 0; i < text.size() && next < saved.size(); ++i) {

@@ -44,6 +44,21 @@ TEST(ConvertScriptTest, MapsCharactersAndPhrases) {
   for (const Case& c : cases) EXPECT_EQ(Converted(c.in, c.direction), c.out);
 }
 
+TEST(ConvertScriptTest, LongAndShortTextsConvertAlike) {
+  // Around the size where the text's bytes stop fitting in the short buffer, with a phrase
+  // across the end and a character that the code page cannot carry.
+  for (std::size_t n : {1u, 255u, 510u, 511u, 512u, 513u, 4000u}) {
+    WideString in, out;
+    for (std::size_t i = 0; i < n; ++i) {
+      in += u"\u56FD\uD55C";
+      out += u"\u570B\uD55C";
+    }
+    in += u"\u5934\u53D1";
+    out += u"\u982D\u9AEE";
+    EXPECT_EQ(Converted(in, cdToTraditional), out) << n;
+  }
+}
+
 TEST(ConvertScriptTest, EveryCharacterAloneGivesOneCharacter) {
   for (TConvDirection direction : {cdToTraditional, cdToSimplified}) {
     const unsigned target = direction == cdToTraditional ? kBig5CodePage : kGBKCodePage;

@@ -43,11 +43,13 @@ VoteTable LoadVoteTable(std::string_view name) {
   for (std::size_t i = 0; i < kVoteCodes; ++i) {
     table[i] = static_cast<std::uint16_t>(At(data, 2 * i) << 8 | At(data, 2 * i + 1));
   }
+  // Sorted, so that each of the thousands of codes of a page is looked up in a few steps.
+  std::sort(table.begin(), table.end());
   return table;
 }
 
 bool Contains(const VoteTable& table, std::uint16_t code) {
-  return std::find(table.begin(), table.end(), code) != table.end();
+  return std::binary_search(table.begin(), table.end(), code);
 }
 
 TTextEncoding Vote(std::string_view bytes) {

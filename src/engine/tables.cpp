@@ -131,11 +131,14 @@ std::shared_ptr<const PhraseTable> PhraseTableFor(TConvDirection direction) {
   return direction == cdToTraditional ? B5FixTable() : GBFixTable();
 }
 
-void ReplacePhrases(AnsiString& bytes, TConvDirection direction) {
+bool ReplacePhrasesInto(std::string_view bytes, TConvDirection direction, AnsiString& out) {
   EnsureTables();
   const std::shared_ptr<const PhraseTable> table = PhraseTableFor(direction);
-  if (AnsiString replaced; table && ReplacePhrasesInto(bytes, *table, replaced))
-    bytes.swap(replaced);
+  return table && ReplacePhrasesInto(bytes, *table, out);
+}
+
+void ReplacePhrases(AnsiString& bytes, TConvDirection direction) {
+  if (AnsiString replaced; ReplacePhrasesInto(bytes, direction, replaced)) bytes.swap(replaced);
 }
 
 }  // namespace engine
