@@ -1,6 +1,7 @@
 #include "host/message_boxes.h"
 
 #include "host/console_text.h"
+#include "platform/win32/automation.h"
 #include "platform/win32/code_pages.h"
 #include "platform/win32/windows.h"
 
@@ -15,6 +16,18 @@ constexpr int kIdRetry = 4;
 // as they are rather than dropping the box.
 std::string ToConsole(const std::string& text) {
   return CodePageToUtf8(CP_ACP, text).value_or(text);
+}
+
+// A dialog's title, or, for one without, the name its form gives itself.
+std::string DialogName(HWND window) {
+  char title[512] = {};
+  GetWindowTextA(window, title, sizeof title);
+  if (title[0]) return ToConsole(title);
+  platform::AutomationRequest request;
+  SendMessageA(window, WM_AUTOMATION, 0, reinterpret_cast<LPARAM>(&request));
+  for (const platform::AutomationElement& element : request.elements)
+    if (element.kind == "form") return element.name;
+  return "";
 }
 
 }  // namespace
@@ -48,9 +61,7 @@ ConsoleMessageBoxes::~ConsoleMessageBoxes() {
 
 ConsoleModalWindows::ConsoleModalWindows(std::ostream& out)
     : previous_(platform::SetModalWindowHandler([&out](HWND window) {
-        char title[512] = {};
-        GetWindowTextA(window, title, sizeof title);
-        out << "[dialog] " << ToConsole(title) << '\n' << std::flush;
+        out << "[dialog] " << DialogName(window) << '\n' << std::flush;
         return IDCANCEL;
       })) {}
 

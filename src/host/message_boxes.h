@@ -26,8 +26,9 @@ class ConsoleMessageBoxes {
   platform::MessageBoxHandler previous_;
 };
 
-// The same for dialogs shown modally: each is printed as "[dialog] TITLE" and closed with
-// Cancel, as a person who looks and leaves would.
+// The same for dialogs shown modally: each is printed as "[dialog] TITLE" (the name its form
+// gives itself when it has no title) and closed with Cancel, as a person who looks and leaves
+// would.
 class ConsoleModalWindows {
  public:
   explicit ConsoleModalWindows(std::ostream& out);

@@ -148,12 +148,14 @@ TEST_F(OpenCommandTest, ClicksSavesAndDrawsTheToolbar) {
   const std::string saved = (dir_ / "out.html").string();
   const std::string picture = (dir_ / "toolbar.png").string();
   ASSERT_EQ(Run({"open", PagePath("gbk.html"), "--band", lib, "--click", "ToolButton10", "--click",
-                 "ToolButton1", "--screenshot", picture, "--save", saved},
+                 "ToolButton1", "--click", "Options2", "--screenshot", picture, "--save", saved},
                 &out),
             0)
       << out;
   EXPECT_NE(out.find("[click] ToolButton1"), std::string::npos) << out;
   EXPECT_NE(out.find("[hint] 110%"), std::string::npos) << out;
+  // The options dialog, which has no title of its own yet, by its form's name.
+  EXPECT_NE(out.find("[dialog] Form1\n"), std::string::npos) << out;
   EXPECT_TRUE(fs::exists(picture));
   std::ifstream in(saved, std::ios::binary);
   std::stringstream page;
