@@ -29,9 +29,7 @@ void ConvertWideString(const WideString& text, TConvDirection direction, TTextEn
   // stream and a U+FEFF at its start is kept as the text's first character. It is converted in
   // `result`'s own storage, which a caller may reuse from one text to the next.
   if (repair) {
-    WideString fixed = text;
-    FixCodePage(text, page_mode, fixed);
-    result = std::move(fixed);
+    FixCodePage(text, page_mode, result);
   } else if (&result != &text) {
     result.assign(text);
   }

@@ -8,6 +8,7 @@
 #include <future>
 #include <thread>
 
+#include "platform/win32/pumping_thread.h"
 #include "ui/band_form_factory.h"
 #include "ui/band_form_test_support.h"
 
@@ -19,49 +20,7 @@ using browser::SharedState;
 using testing::Click;
 using testing::Part;
 
-constexpr UINT kRunTask = WM_USER + 1;
-
-// A browser window's thread: a message loop that runs tasks handed to it, as another window
-// of the browser runs its own toolbar.
-class WindowThread {
- public:
-  WindowThread() : thread_([this] { Loop(); }) { id_ = ready_.get_future().get(); }
-  ~WindowThread() {
-    PostThreadMessageA(id_, WM_QUIT, 0, 0);
-    thread_.join();
-  }
-
-  // Runs `task` there and waits, handling this thread's messages meanwhile.
-  template <typename Task>
-  auto Run(Task task) -> decltype(task()) {
-    auto packaged = std::make_shared<std::packaged_task<decltype(task())()>>(std::move(task));
-    auto future = packaged->get_future();
-    auto* call = new std::function<void()>([packaged] { (*packaged)(); });
-    PostThreadMessageA(id_, kRunTask, 0, reinterpret_cast<LPARAM>(call));
-    while (future.wait_for(1ms) != std::future_status::ready) platform::PumpMessages();
-    return future.get();
-  }
-
- private:
-  void Loop() {
-    MSG msg;
-    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
-    ready_.set_value(GetCurrentThreadId());
-    while (GetMessageA(&msg, nullptr, 0, 0)) {
-      if (!msg.hwnd && msg.message == kRunTask) {
-        std::unique_ptr<std::function<void()>> call(
-            reinterpret_cast<std::function<void()>*>(msg.lParam));
-        (*call)();
-      } else {
-        DispatchMessageA(&msg);
-      }
-    }
-  }
-
-  std::promise<DWORD> ready_;
-  DWORD id_ = 0;
-  std::thread thread_;
-};
+using WindowThread = platform::PumpingThread;
 
 using BandRefreshTest = testing::ToolbarTest;
 

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <future>
 #include <sstream>
-#include <thread>
 
 #include "host/com/open_browser.h"
 #include "host/run_command.h"
@@ -15,6 +13,7 @@
 #include "platform/com/bstr.h"
 #include "platform/com/variant.h"
 #include "platform/machine.h"
+#include "platform/win32/pumping_thread.h"
 #include "product_fixture.h"
 
 namespace toolbar_test {
@@ -92,16 +91,8 @@ TEST_F(ToolbarTest, ZoomStepsShowTheirHintForOneSecondAfterTheLast) {
 TEST_F(ToolbarTest, TheAutomaticModeReachesTheToolbarsOfEveryWindow) {
   Product();
   auto mine = Open("gbk.html");
-  std::promise<BrowserWindow*> ready;
-  std::atomic<DWORD> other_thread{0};
-  std::thread other([&] {
-    auto window = Open("big5.html");
-    other_thread = GetCurrentThreadId();
-    ready.set_value(window.get());
-    MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0)) DispatchMessageA(&message);
-  });
-  BrowserWindow* theirs = ready.get_future().get();
+  platform::PumpingThread other;
+  std::unique_ptr<BrowserWindow> theirs = other.Run([this] { return Open("big5.html"); });
 
   EXPECT_EQ(theirs->Part("ToolButton8").image, 5);
   ASSERT_TRUE(mine->bands->Click("AutoTrad"));
@@ -112,8 +103,7 @@ TEST_F(ToolbarTest, TheAutomaticModeReachesTheToolbarsOfEveryWindow) {
   // Choosing the mode converted the page at once.
   EXPECT_NE(PageText(mine->browser.Get()).find("歡迎光臨"), std::string::npos);
 
-  PostThreadMessageA(other_thread, WM_QUIT, 0, 0);
-  other.join();
+  other.Run([&theirs] { theirs.reset(); });
 }
 
 TEST_F(ToolbarTest, TheMenusCheckTheModeWhenTheyOpen) {

@@ -41,6 +41,18 @@ void Stroke(cairo_t* cr, COLORREF color, int width) {
   cairo_stroke(cr);
 }
 
+// The closed path filled when the op asks for it, then outlined when it has a line width.
+void FillAndOutline(cairo_t* cr, const DrawOp& op) {
+  if (op.filled) {
+    SetColor(cr, op.fill);
+    cairo_fill_preserve(cr);
+  }
+  if (op.width > 0)
+    Stroke(cr, op.line, op.width);
+  else
+    cairo_new_path(cr);
+}
+
 // The ellipse inscribed in `rect` shrunk by `inset` on every side; false when nothing is left
 // (a zero radius would make cairo's matrix singular and stop every later drawing).
 bool EllipsePath(cairo_t* cr, const RECT& rect, double inset, double start, double end) {
@@ -146,28 +158,14 @@ void Draw(cairo_t* cr, const DrawOp& op) {
       if (op.points.empty()) return;
       PathThrough(cr, op.points, op.width > 0 ? op.width : 1);
       cairo_close_path(cr);
-      if (op.filled) {
-        SetColor(cr, op.fill);
-        cairo_fill_preserve(cr);
-      }
-      if (op.width > 0)
-        Stroke(cr, op.line, op.width);
-      else
-        cairo_new_path(cr);
+      FillAndOutline(cr, op);
       return;
     case DrawOp::Kind::kEllipse: {
       // The outline lies inside the rectangle; the fill reaches under it.
       double inset = op.width > 0 ? op.width / 2.0 : 0;
       if (!EllipsePath(cr, r, inset, 0, 2 * std::numbers::pi)) return;
       cairo_close_path(cr);
-      if (op.filled) {
-        SetColor(cr, op.fill);
-        cairo_fill_preserve(cr);
-      }
-      if (op.width > 0)
-        Stroke(cr, op.line, op.width);
-      else
-        cairo_new_path(cr);
+      FillAndOutline(cr, op);
       return;
     }
     case DrawOp::Kind::kArc: {

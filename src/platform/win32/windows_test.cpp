@@ -11,56 +11,15 @@
 #include <thread>
 #include <vector>
 
+#include "platform/win32/pumping_thread.h"
+
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr UINT kRunTask = WM_USER + 1;
-constexpr UINT kPing = WM_USER + 2;
+using platform::PumpingThread;
 
-// A thread that runs a message loop until it is destroyed, and runs tasks inside that loop.
-class PumpingThread {
- public:
-  PumpingThread() : thread_([this] { Loop(); }) { id_ = ready_.get_future().get(); }
-  ~PumpingThread() {
-    PostThreadMessageA(id_, WM_QUIT, 0, 0);
-    thread_.join();
-  }
-  DWORD id() const { return id_; }
-
-  // Runs `task` on the thread and waits for it, pumping this thread's messages meanwhile so
-  // that the task may send to windows of this thread.
-  template <typename Task>
-  auto Run(Task task) -> decltype(task()) {
-    using Result = decltype(task());
-    auto packaged = std::make_shared<std::packaged_task<Result()>>(std::move(task));
-    auto future = packaged->get_future();
-    auto* call = new std::function<void()>([packaged] { (*packaged)(); });
-    PostThreadMessageA(id_, kRunTask, 0, reinterpret_cast<LPARAM>(call));
-    while (future.wait_for(1ms) != std::future_status::ready) platform::PumpMessages();
-    return future.get();
-  }
-
- private:
-  void Loop() {
-    MSG msg;
-    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // makes the queue
-    ready_.set_value(GetCurrentThreadId());
-    while (GetMessageA(&msg, nullptr, 0, 0)) {
-      if (!msg.hwnd && msg.message == kRunTask) {
-        std::unique_ptr<std::function<void()>> call(
-            reinterpret_cast<std::function<void()>*>(msg.lParam));
-        (*call)();
-      } else {
-        DispatchMessageA(&msg);
-      }
-    }
-  }
-
-  std::promise<DWORD> ready_;
-  DWORD id_ = 0;
-  std::thread thread_;
-};
+constexpr UINT kPing = PumpingThread::kRunTask + 1;
 
 // Records the messages that reach a window.
 struct Recorder {
