@@ -1,5 +1,6 @@
 #include "browser/document_text.h"
 
+#include <optional>
 #include <vector>
 
 #include "browser/com_check.h"
@@ -14,46 +15,54 @@ namespace {
 
 using platform::ComPtr;
 
-// The strings that a walk reuses from one text node to the next.
-struct NodeBuffers {
-  WideString text;
-  WideString middle;
-  WideString result;
+// What a walk keeps from one text node to the next: the tables and the strings.
+class NodeTextConverter {
+ public:
+  NodeTextConverter(TConvDirection direction, bool mislabelled, TTextEncoding page_mode)
+      : page_mode_(page_mode), mislabelled_(mislabelled), to_(direction) {
+    // Text already in the target's code page passes through the other script first, so that
+    // characters the page mixed in from that script come out in the target's form too.
+    const bool round_trip =
+        !mislabelled && ((direction == engine::cdToTraditional && page_mode == engine::teBig5) ||
+                         (direction == engine::cdToSimplified && page_mode == engine::teGBK));
+    if (round_trip)
+      through_.emplace(direction == engine::cdToTraditional ? engine::cdToSimplified
+                                                            : engine::cdToTraditional);
+  }
+
+  // text() converted into result(). An empty text gives an empty result.
+  void Convert() {
+    result_.clear();
+    if (through_) {
+      middle_.clear();
+      ConvertWideString(text_, *through_, page_mode_, false, middle_);
+      ConvertWideString(middle_, to_, page_mode_, false, result_);
+    } else {
+      ConvertWideString(text_, to_, page_mode_, mislabelled_, result_);
+    }
+  }
+  WideString& text() { return text_; }
+  const WideString& result() const { return result_; }
+
+ private:
+  TTextEncoding page_mode_;
+  bool mislabelled_;
+  engine::ScriptConverter to_;
+  std::optional<engine::ScriptConverter> through_;
+  WideString text_;
+  WideString middle_;
+  WideString result_;
 };
 
-// buffers.text converted into buffers.result. An empty text gives an empty result.
-void ConvertNodeText(NodeBuffers& buffers, TConvDirection direction, bool mislabelled,
-                     TTextEncoding page_mode) {
-  buffers.result.clear();
-  if (mislabelled) {
-    ConvertWideString(buffers.text, direction, page_mode, true, buffers.result);
-    return;
-  }
-  // Text already in the target's code page passes through the other script first, so that
-  // characters the page mixed in from that script come out in the target's form too.
-  const bool round_trip = (direction == engine::cdToTraditional && page_mode == engine::teBig5) ||
-                          (direction == engine::cdToSimplified && page_mode == engine::teGBK);
-  if (round_trip) {
-    const TConvDirection other =
-        direction == engine::cdToTraditional ? engine::cdToSimplified : engine::cdToTraditional;
-    buffers.middle.clear();
-    ConvertWideString(buffers.text, other, page_mode, false, buffers.middle);
-    ConvertWideString(buffers.middle, direction, page_mode, false, buffers.result);
-  } else {
-    ConvertWideString(buffers.text, direction, page_mode, false, buffers.result);
-  }
-}
-
-void ConvertTextNode(IHTMLDOMNode& node, TConvDirection direction, bool mislabelled,
-                     TTextEncoding page_mode, NodeBuffers& buffers) {
+void ConvertTextNode(IHTMLDOMNode& node, NodeTextConverter& converter) {
   platform::Variant value;
   OleCheck(node.get_nodeValue(value.Put()));
   if (value->vt == VT_BSTR)
-    buffers.text.assign(platform::BstrView(value->bstrVal));
+    converter.text().assign(platform::BstrView(value->bstrVal));
   else
-    buffers.text.clear();
-  ConvertNodeText(buffers, direction, mislabelled, page_mode);
-  platform::Variant written = platform::Variant::Adopt(platform::VariantBstr(buffers.result));
+    converter.text().clear();
+  converter.Convert();
+  platform::Variant written = platform::Variant::Adopt(platform::VariantBstr(converter.result()));
   OleCheck(node.put_nodeValue(*written));
 }
 
@@ -77,15 +86,14 @@ void ConvertTextNodes(IHTMLDOMNode* node, TConvDirection direction, bool mislabe
   // The ancestors still to go on from, below `node`: the same calls in the same order as a
   // recursive walk, without a frame per level of nesting.
   std::vector<ComPtr<IHTMLDOMNode>> parents;
-  NodeBuffers buffers;
+  NodeTextConverter converter(direction, mislabelled, page_mode);
   ComPtr<IHTMLDOMNode> child;
   OleCheck(node->get_firstChild(child.Put()));
   for (;;) {
     while (child) {
       LONG type = 0;
       OleCheck(child->get_nodeType(&type));
-      if (type == kHtmlTextNode)
-        ConvertTextNode(*child, direction, mislabelled, page_mode, buffers);
+      if (type == kHtmlTextNode) ConvertTextNode(*child, converter);
       VARIANT_BOOL has_children = VARIANT_FALSE;
       OleCheck(child->hasChildNodes(&has_children));
       if (has_children) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/code_page_text.h"
-#include "engine/convert_script.h"
 
 namespace browser {
 
@@ -24,6 +23,12 @@ void FixCodePage(const WideString& text, TTextEncoding page_mode, WideString& re
 void ConvertWideString(const WideString& text, TConvDirection direction, TTextEncoding page_mode,
                        bool repair, WideString& result) {
   if (text.empty()) return;
+  ConvertWideString(text, engine::ScriptConverter(direction), page_mode, repair, result);
+}
+
+void ConvertWideString(const WideString& text, const engine::ScriptConverter& converter,
+                       TTextEncoding page_mode, bool repair, WideString& result) {
+  if (text.empty()) return;
   // The stream conversion from UTF-16LE to itself is the script conversion of its text, less a
   // leading byte-order mark; the text goes there directly, so nothing is copied through a byte
   // stream and a U+FEFF at its start is kept as the text's first character. It is converted in
@@ -33,7 +38,7 @@ void ConvertWideString(const WideString& text, TConvDirection direction, TTextEn
   } else if (&result != &text) {
     result.assign(text);
   }
-  engine::ConvertScript(result, direction);
+  converter.Convert(result);
 }
 
 }  // namespace browser

@@ -2,6 +2,7 @@
 // an attribute, a font name, a form value or a script's string.
 #pragma once
 
+#include "engine/convert_script.h"
 #include "engine/types.h"
 
 namespace browser {
@@ -20,5 +21,8 @@ void FixCodePage(const WideString& text, TTextEncoding page_mode, WideString& re
 // empty text leaves `result` as it was. Every character that is not converted comes back.
 void ConvertWideString(const WideString& text, TConvDirection direction, TTextEncoding page_mode,
                        bool repair, WideString& result);
+// The same with the tables taken once, for a walk that converts many texts.
+void ConvertWideString(const WideString& text, const engine::ScriptConverter& converter,
+                       TTextEncoding page_mode, bool repair, WideString& result);
 
 }  // namespace browser

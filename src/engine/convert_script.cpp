@@ -6,6 +6,7 @@
 
 #include "engine/char_maps.h"
 #include "engine/code_page_text.h"
+#include "engine/phrase_table.h"
 #include "engine/tables.h"
 #include "platform/win32/code_pages.h"
 
@@ -83,13 +84,19 @@ ScriptUnits BuildScriptUnits(TConvDirection direction) {
   return ScriptUnits(codes);
 }
 
-void ConvertScript(WideString& text, TConvDirection direction) {
-  if (text.empty() || (direction != cdToTraditional && direction != cdToSimplified)) return;
-  // Without both code pages nothing could be carried through; the text stays as it is.
+ScriptConverter::ScriptConverter(TConvDirection direction) : direction_(direction) {
+  if (direction != cdToTraditional && direction != cdToSimplified) return;
+  // Without both code pages nothing could be carried through; texts stay as they are.
   if (!IsValidCodePage(SourceCodePage(direction)) || !IsValidCodePage(TargetCodePage(direction)))
     return;
   EnsureTables();
-  const ScriptUnits& units = ScriptUnitsFor(direction);
+  units_ = &ScriptUnitsFor(direction);
+  phrases_ = PhraseTableFor(direction);
+}
+
+void ScriptConverter::Convert(WideString& text) const {
+  if (text.empty() || !units_) return;
+  const ScriptUnits& units = *units_;
 
   // One pass to target bytes; both bytes are stored and the output moves on by the code's width.
   // The short texts of a page's nodes stay on the stack.
@@ -116,13 +123,18 @@ void ConvertScript(WideString& text, TConvDirection direction) {
   }
   const std::string_view mapped(bytes, o);
   AnsiString replaced;
-  const bool any = ReplacePhrasesInto(mapped, direction, replaced);
-  CodePageToWide(any ? std::string_view(replaced) : mapped, TargetCodePage(direction), text);
+  const bool any = phrases_ && ReplacePhrasesInto(mapped, *phrases_, replaced);
+  CodePageToWide(any ? std::string_view(replaced) : mapped, TargetCodePage(direction_), text);
 
   std::size_t next = 0;
   for (std::size_t i = 0; i < text.size() && next < saved.size(); ++i) {
     if (text[i] == kPlaceholder) text[i] = saved[next++];
   }
+}
+
+void ConvertScript(WideString& text, TConvDirection direction) {
+  if (text.empty()) return;
+  ScriptConverter(direction).Convert(text);
 }
 
 }  // namespace engine

@@ -131,14 +131,11 @@ std::shared_ptr<const PhraseTable> PhraseTableFor(TConvDirection direction) {
   return direction == cdToTraditional ? B5FixTable() : GBFixTable();
 }
 
-bool ReplacePhrasesInto(std::string_view bytes, TConvDirection direction, AnsiString& out) {
+void ReplacePhrases(AnsiString& bytes, TConvDirection direction) {
   EnsureTables();
   const std::shared_ptr<const PhraseTable> table = PhraseTableFor(direction);
-  return table && ReplacePhrasesInto(bytes, *table, out);
-}
-
-void ReplacePhrases(AnsiString& bytes, TConvDirection direction) {
-  if (AnsiString replaced; ReplacePhrasesInto(bytes, direction, replaced)) bytes.swap(replaced);
+  if (AnsiString replaced; table && ReplacePhrasesInto(bytes, *table, replaced))
+    bytes.swap(replaced);
 }
 
 }  // namespace engine

@@ -51,7 +51,5 @@ std::shared_ptr<const PhraseTable> PhraseTableFor(TConvDirection direction);
 
 // Phrase replacement with the current set for `direction`, in place.
 void ReplacePhrases(AnsiString& bytes, TConvDirection direction);
-// The same into `out`; false, with `out` untouched, when no phrase occurs.
-bool ReplacePhrasesInto(std::string_view bytes, TConvDirection direction, AnsiString& out);
 
 }  // namespace engine

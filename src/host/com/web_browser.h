@@ -32,6 +32,16 @@ class WebBrowser final : public platform::ComObject<IWebBrowser2, IServiceProvid
   // `document` belongs to `page`; `parent` is null for the top-level browser.
   WebBrowser(std::shared_ptr<Page> page, dom::Document* document, WebBrowser* parent);
 
+  // A browser and all of its page's objects live on the browser's thread, as they do in a
+  // browser's single-threaded apartment. Every wrapper of the page counts its references here,
+  // and a walk over a page takes and drops one at each step: a plain count spares it a locked
+  // operation per step, which would wait on the walk's cache misses.
+  ULONG AddRef() override { return ++refs_; }
+  ULONG Release() override {
+    const ULONG left = --refs_;
+    if (left == 0) delete this;
+    return left;
+  }
   KESTROVA_HOST_NO_DISPATCH
 
   // IWebBrowser2
@@ -56,6 +66,7 @@ class WebBrowser final : public platform::ComObject<IWebBrowser2, IServiceProvid
   void* FindInterface(REFIID riid) override;
 
  private:
+  ULONG refs_ = 1;
   std::shared_ptr<Page> page_;
   dom::Document* document_;
   WebBrowser* parent_;

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -61,15 +60,17 @@ bool LoadTable(std::string_view name, DbcsTable& table) {
   return true;
 }
 
+// Asked at every conversion call: a local static costs one load once built, where call_once
+// goes through thread-local storage.
 const DbcsTables& Tables() {
-  static std::once_flag once;
   static DbcsTable cp936;
   static DbcsTable cp950;
-  static DbcsTables tables;
-  std::call_once(once, [] {
-    if (LoadTable("CP936", cp936)) tables.cp936 = &cp936;
-    if (LoadTable("CP950", cp950)) tables.cp950 = &cp950;
-  });
+  static const DbcsTables tables = [] {
+    DbcsTables loaded;
+    if (LoadTable("CP936", cp936)) loaded.cp936 = &cp936;
+    if (LoadTable("CP950", cp950)) loaded.cp950 = &cp950;
+    return loaded;
+  }();
   return tables;
 }
 
