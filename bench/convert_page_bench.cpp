@@ -1,7 +1,7 @@
 // Page conversion against the engine alone: a GBK page of 20,000 text nodes (a tenth of them in
 // an iframe) converted to Traditional with ConvertPageWithFrames, and the same text in one
 // buffer converted with engine::ConvertScript. `x_buffer` on the page benchmark is the ratio of
-// the two times per pass; the buffer benchmark runs first to provide it.
+// the two times, both taken in each of its passes.
 
 #include <benchmark/benchmark.h>
 
@@ -39,7 +39,6 @@ constexpr std::u16string_view kSimplified =
 
 std::vector<std::u16string> g_nodes;
 std::u16string g_buffer;
-double g_buffer_ns = 0;  // per pass, from the buffer benchmark
 
 // Consecutive slices of the sample, wrapping round, so every node holds different text.
 void BuildText() {
@@ -82,25 +81,38 @@ bool FrameConverted(IWebBrowser2* browser) {
   return last->data() != g_nodes.back();
 }
 
+double Since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The text in one buffer; returns the time of the conversion alone.
+double ConvertBuffer(std::u16string& work) {
+  work.assign(g_buffer);  // the conversion is in place
+  const auto start = std::chrono::steady_clock::now();
+  engine::ConvertScript(work, engine::cdToTraditional);
+  const double ns = Since(start);
+  benchmark::DoNotOptimize(work.data());
+  benchmark::ClobberMemory();
+  return ns;
+}
+
 void WholeBuffer(benchmark::State& state) {
   std::u16string work;
   work.reserve(g_buffer.size() * 2);
-  double total_ns = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    work.assign(g_buffer);  // the conversion is in place
+    work.assign(g_buffer);
     state.ResumeTiming();
-    const auto start = std::chrono::steady_clock::now();
     engine::ConvertScript(work, engine::cdToTraditional);
-    total_ns +=
-        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
     benchmark::DoNotOptimize(work.data());
     benchmark::ClobberMemory();
   }
-  g_buffer_ns = total_ns / static_cast<double>(state.iterations());
   state.counters["units"] = static_cast<double>(g_buffer.size());
 }
 
+// Every pass also converts the buffer, outside the page's timing, before or after the page by
+// turns: both sides of the ratio are measured at the same moments of a shared machine, with
+// the engine's tables as warm for one as for the other.
 void WholePage(benchmark::State& state) {
   platform::ComPtr<IWebBrowser2> page = MakePage();
   browser::ConvertPageWithFrames(page.Get(), engine::cdToTraditional, true, false);
@@ -108,21 +120,28 @@ void WholePage(benchmark::State& state) {
     state.SkipWithError("the page's frame was not converted");
     return;
   }
-  double total_ns = 0;
+  std::u16string work;
+  work.reserve(g_buffer.size() * 2);
+  double page_ns = 0;
+  double buffer_ns = 0;
+  bool buffer_first = true;
   for (auto _ : state) {
     state.PauseTiming();
     page = nullptr;
     page = MakePage();
+    if (buffer_first) buffer_ns += ConvertBuffer(work);
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     browser::ConvertPageWithFrames(page.Get(), engine::cdToTraditional, true, false);
-    total_ns +=
-        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    page_ns += Since(start);
     benchmark::ClobberMemory();
+    state.PauseTiming();
+    if (!buffer_first) buffer_ns += ConvertBuffer(work);
+    buffer_first = !buffer_first;
+    state.ResumeTiming();
   }
   state.counters["text_nodes"] = kTextNodes;
-  if (g_buffer_ns > 0)
-    state.counters["x_buffer"] = total_ns / static_cast<double>(state.iterations()) / g_buffer_ns;
+  if (buffer_ns > 0) state.counters["x_buffer"] = page_ns / buffer_ns;
 }
 
 }  // namespace
@@ -137,7 +156,6 @@ int main(int argc, char** argv) {
   benchmark::AddCustomContext("text", std::to_string(kTextNodes) + " nodes, " +
                                           std::to_string(g_buffer.size()) + " UTF-16 units, " +
                                           std::to_string(kFrameNodes) + " of the nodes in a frame");
-  // Registered in this order so that the page's ratio has the buffer's time to divide by.
   benchmark::RegisterBenchmark("ConvertScript/ToTraditional/PageText", WholeBuffer)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("ConvertPageWithFrames/ToTraditional/Page", WholePage)

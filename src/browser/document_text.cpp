@@ -15,7 +15,7 @@ namespace {
 
 using platform::ComPtr;
 
-// What a walk keeps from one text node to the next: the tables and the strings.
+// What a walk keeps from one text node to the next: the tables and the text's storage.
 class NodeTextConverter {
  public:
   NodeTextConverter(TConvDirection direction, bool mislabelled, TTextEncoding page_mode)
@@ -30,19 +30,12 @@ class NodeTextConverter {
                                                             : engine::cdToTraditional);
   }
 
-  // text() converted into result(). An empty text gives an empty result.
+  // Converts text() in place.
   void Convert() {
-    result_.clear();
-    if (through_) {
-      middle_.clear();
-      ConvertWideString(text_, *through_, page_mode_, false, middle_);
-      ConvertWideString(middle_, to_, page_mode_, false, result_);
-    } else {
-      ConvertWideString(text_, to_, page_mode_, mislabelled_, result_);
-    }
+    if (through_) ConvertWideString(text_, *through_, page_mode_, false, text_);
+    ConvertWideString(text_, to_, page_mode_, mislabelled_, text_);
   }
   WideString& text() { return text_; }
-  const WideString& result() const { return result_; }
 
  private:
   TTextEncoding page_mode_;
@@ -50,8 +43,6 @@ class NodeTextConverter {
   engine::ScriptConverter to_;
   std::optional<engine::ScriptConverter> through_;
   WideString text_;
-  WideString middle_;
-  WideString result_;
 };
 
 void ConvertTextNode(IHTMLDOMNode& node, NodeTextConverter& converter) {
@@ -62,7 +53,7 @@ void ConvertTextNode(IHTMLDOMNode& node, NodeTextConverter& converter) {
   else
     converter.text().clear();
   converter.Convert();
-  platform::Variant written = platform::Variant::Adopt(platform::VariantBstr(converter.result()));
+  platform::Variant written = platform::Variant::Adopt(platform::VariantBstr(converter.text()));
   OleCheck(node.put_nodeValue(*written));
 }
 

@@ -196,12 +196,7 @@ bool ConvertsLineByLine(TConvDirection direction) {
   engine::EnsureTables();
   if (engine::ScriptUnitsFor(direction)[u'\n'] != u'\n') return false;
   const std::shared_ptr<const engine::PhraseTable> phrases = engine::PhraseTableFor(direction);
-  if (!phrases) return true;
-  for (const std::string_view key : phrases->keys)
-    if (key.find('\n', 1) != std::string_view::npos) return false;
-  for (const std::string_view value : phrases->values)
-    if (value.find('\x1F') != std::string_view::npos) return false;
-  return true;
+  return !phrases || (!phrases->KeysHoldAfterFirst('\n') && !phrases->ValuesHold('\x1F'));
 }
 
 // The text's first `units` units and on to the next line break, without it; the whole text

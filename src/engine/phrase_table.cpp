@@ -89,6 +89,12 @@ void PhraseTable::Seal() {
   lone_.Reset();
   short_.Reset();
   follows_.Reset();
+  key_bytes_.Reset();
+  value_bytes_.Reset();
+  for (const std::string_view key : keys)
+    for (std::size_t j = 1; j < key.size(); ++j) key_bytes_.Set(static_cast<unsigned char>(key[j]));
+  for (const std::string_view value : values)
+    for (const char c : value) value_bytes_.Set(static_cast<unsigned char>(c));
   for (std::size_t i = 0; i < kFixIndexSize; ++i) {
     const TFixIndexEntry entry = index[i];
     if (entry.First < 0) continue;

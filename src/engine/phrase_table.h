@@ -64,6 +64,11 @@ struct PhraseTable {
     return may != 0;
   }
 
+  // Whether some key holds `byte` after its first byte, and whether some replacement holds it;
+  // true for a table that is not sealed, which has not looked.
+  bool KeysHoldAfterFirst(unsigned char byte) const { return !sealed_ || key_bytes_[byte]; }
+  bool ValuesHold(unsigned char byte) const { return !sealed_ || value_bytes_[byte]; }
+
   // Bytes held, for the memory figures.
   std::size_t MemoryBytes() const {
     return sizeof(*this) - sizeof(index) + index.MemoryBytes() + keys.MemoryBytes() +
@@ -79,6 +84,8 @@ struct PhraseTable {
   BitSet<kFixIndexSize> lone_;       // an ordered range with a key of its character alone
   BitSet<kFixIndexSize> short_;      // ... with a key of one byte after its first character
   BitSet<std::size_t{1} << kFollowBits> follows_;
+  BitSet<256> key_bytes_;
+  BitSet<256> value_bytes_;
 };
 
 // The index of the character that starts at `bytes`, or -1 when it has none.

@@ -43,6 +43,19 @@ TEST(PhraseTableTest, LongerKeyFirstAndFirstOfEqualKeysWins) {
   EXPECT_EQ(ReplacePhrases("", table), "");
 }
 
+TEST(PhraseTableTest, SealedTablesKnowTheBytesOfTheirKeysAndReplacements) {
+  PhraseTable table = PhraseTableFromResources(
+      "abc\nd\n", "X\x1F\nY\n", Record('a' + 32191, 0, 0) + Record('d' + 32191, 1, 1));
+  EXPECT_TRUE(table.KeysHoldAfterFirst('c'));
+  EXPECT_FALSE(table.KeysHoldAfterFirst('a'));  // only ever a first byte
+  EXPECT_FALSE(table.KeysHoldAfterFirst('X'));
+  EXPECT_TRUE(table.ValuesHold('\x1F'));
+  EXPECT_FALSE(table.ValuesHold('a'));
+  // A table that was never sealed cannot tell, and says so.
+  EXPECT_TRUE(PhraseTable().KeysHoldAfterFirst('a'));
+  EXPECT_TRUE(PhraseTable().ValuesHold('a'));
+}
+
 TEST(PhraseTableTest, DamagedTablesStayInsideTheirLists) {
   // Records outside the index or the key list are dropped, and an empty key never matches.
   PhraseTable table =
