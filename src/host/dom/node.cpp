@@ -35,7 +35,10 @@ std::size_t Node::IndexInParent() const {
   // Walks go from sibling to sibling, so the place found last time is mostly still right.
   if (index_hint_ < list.size() && list[index_hint_].get() == this) return index_hint_;
   for (std::size_t i = 0; i < list.size(); ++i) {
-    if (list[i].get() == this) return index_hint_ = i;
+    if (list[i].get() == this) {
+      index_hint_ = static_cast<std::uint32_t>(i);
+      return i;
+    }
   }
   return list.size();
 }
@@ -45,7 +48,7 @@ Node* Node::next_sibling() const {
   const auto& list = parent_->children_;
   const std::size_t i = IndexInParent();
   if (i + 1 >= list.size()) return nullptr;
-  list[i + 1]->index_hint_ = i + 1;
+  list[i + 1]->index_hint_ = static_cast<std::uint32_t>(i + 1);
   return list[i + 1].get();
 }
 
@@ -54,7 +57,7 @@ Node* Node::previous_sibling() const {
   const auto& list = parent_->children_;
   const std::size_t i = IndexInParent();
   if (i == 0 || i >= list.size()) return nullptr;
-  list[i - 1]->index_hint_ = i - 1;
+  list[i - 1]->index_hint_ = static_cast<std::uint32_t>(i - 1);
   return list[i - 1].get();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -95,18 +96,19 @@ class Node {
   explicit Node(NodeType type);
 
  private:
-  NodeType type_;
-  // Beside the type, on the line that a walk reads anyway.
-  NodeBinding* binding_ = nullptr;
   // This node's place among its parent's children (the list's size when it is not there).
   std::size_t IndexInParent() const;
 
+  // What the walks read of every node comes first, on as few cache lines as the node allows:
+  // a page's walks go through tens of thousands of nodes that lie all over the heap.
+  NodeType type_;
+  mutable std::uint32_t index_hint_ = 0;  // a hint only: checked before it is trusted
+  NodeBinding* binding_ = nullptr;
   Node* parent_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
-  mutable std::size_t index_hint_ = 0;
-  std::string tag_name_;
   std::vector<Attribute> attributes_;
   std::u16string data_;
+  std::string tag_name_;
   std::unique_ptr<Document> content_document_;
 };
 
