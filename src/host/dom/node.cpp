@@ -33,14 +33,10 @@ std::unique_ptr<Node> Node::CreateComment(std::u16string data) {
 std::size_t Node::IndexInParent() const {
   const auto& list = parent_->children_;
   // Walks go from sibling to sibling, so the place found last time is mostly still right.
-  if (index_hint_ < list.size() && list[index_hint_].get() == this) return index_hint_;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (list[i].get() == this) {
-      index_hint_ = static_cast<std::uint32_t>(i);
-      return i;
-    }
-  }
-  return list.size();
+  if (index_hint_ < list.size() && list[index_hint_] == this) return index_hint_;
+  const std::size_t i = list.Find(this);
+  if (i < list.size()) index_hint_ = static_cast<std::uint32_t>(i);
+  return i;
 }
 
 Node* Node::next_sibling() const {
@@ -49,7 +45,7 @@ Node* Node::next_sibling() const {
   const std::size_t i = IndexInParent();
   if (i + 1 >= list.size()) return nullptr;
   list[i + 1]->index_hint_ = static_cast<std::uint32_t>(i + 1);
-  return list[i + 1].get();
+  return list[i + 1];
 }
 
 Node* Node::previous_sibling() const {
@@ -58,7 +54,7 @@ Node* Node::previous_sibling() const {
   const std::size_t i = IndexInParent();
   if (i == 0 || i >= list.size()) return nullptr;
   list[i - 1]->index_hint_ = static_cast<std::uint32_t>(i - 1);
-  return list[i - 1].get();
+  return list[i - 1];
 }
 
 Document* Node::owner_document() {
@@ -69,22 +65,18 @@ Document* Node::owner_document() {
 
 Node* Node::InsertBefore(std::unique_ptr<Node> node, Node* reference) {
   assert(node && !node->parent_ && node->type_ != NodeType::kDocument);
-  auto at = children_.end();
-  if (reference)
-    at = std::find_if(children_.begin(), children_.end(),
-                      [reference](const auto& c) { return c.get() == reference; });
+  const std::size_t at = reference ? children_.Find(reference) : children_.size();
   node->parent_ = this;
-  Node* inserted = children_.insert(at, std::move(node))->get();
+  Node* inserted = node.get();
+  children_.Insert(at, std::move(node));
   if (Document* document = owner_document()) document->StructureChanged();
   return inserted;
 }
 
 std::unique_ptr<Node> Node::RemoveChild(Node* child) {
-  const auto at = std::find_if(children_.begin(), children_.end(),
-                               [child](const auto& c) { return c.get() == child; });
-  if (at == children_.end()) return nullptr;
-  std::unique_ptr<Node> removed = std::move(*at);
-  children_.erase(at);
+  const std::size_t at = children_.Find(child);
+  if (at == children_.size()) return nullptr;
+  std::unique_ptr<Node> removed = children_.Release(at);
   removed->parent_ = nullptr;
   if (Document* document = owner_document()) document->StructureChanged();
   return removed;
@@ -92,7 +84,7 @@ std::unique_ptr<Node> Node::RemoveChild(Node* child) {
 
 std::size_t Node::CountNodes() const {
   std::size_t count = 1;
-  for (const auto& c : children_) count += c->CountNodes();
+  for (const Node* c : children_) count += c->CountNodes();
   return count;
 }
 

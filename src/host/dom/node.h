@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/dom/child_list.h"
+
 namespace host::dom {
 
 class Document;
@@ -52,8 +54,8 @@ class Node {
   // for pages of ordinary width.
   Node* parent() const { return parent_; }
   std::size_t child_count() const { return children_.size(); }
-  Node* child(std::size_t index) const { return children_[index].get(); }
-  Node* first_child() const { return children_.empty() ? nullptr : children_.front().get(); }
+  Node* child(std::size_t index) const { return children_[index]; }
+  Node* first_child() const { return children_.empty() ? nullptr : children_[0]; }
   Node* next_sibling() const;
   Node* previous_sibling() const;
   // The document this node's tree hangs from, or null for a detached subtree.
@@ -105,7 +107,7 @@ class Node {
   mutable std::uint32_t index_hint_ = 0;  // a hint only: checked before it is trusted
   NodeBinding* binding_ = nullptr;
   Node* parent_ = nullptr;
-  std::vector<std::unique_ptr<Node>> children_;
+  ChildList children_;
   std::vector<Attribute> attributes_;
   std::u16string data_;
   std::string tag_name_;
