@@ -76,10 +76,15 @@ std::int32_t FindInRange(const PhraseTable& table, TFixIndexEntry entry, const u
 
 }  // namespace
 
+// The word is picked by the first character and the next byte, the bit within it by the byte
+// after: both questions that a character asks (a key of one byte more, a key of two) read
+// the same word, so each character costs one cache line of the bits at most.
 std::size_t PhraseTable::FollowBit(std::size_t slot, int next, int after) {
-  const auto key = static_cast<std::uint32_t>(slot << 17 | static_cast<unsigned>(next) << 9 |
-                                              static_cast<unsigned>(after + 1));
-  return (key * 2654435761u) >> (32 - kFollowBits);
+  const auto pair = static_cast<std::uint32_t>(slot << 8 | static_cast<unsigned>(next));
+  const std::uint32_t word = (pair * 2654435761u) >> (32 - (kFollowBits - 6));
+  const std::uint32_t bit =
+      ((static_cast<std::uint32_t>(after + 1) ^ pair << 9) * 0x85EBCA6Bu) >> (32 - 6);
+  return std::size_t{word} << 6 | bit;
 }
 
 void PhraseTable::Seal() {
