@@ -89,10 +89,7 @@ std::size_t PhraseTable::FollowBit(std::size_t slot, int next, int after) {
 
 void PhraseTable::Seal() {
   sealed_ = true;
-  ordered_.Reset();
-  unordered_.Reset();
-  lone_.Reset();
-  short_.Reset();
+  flags_.fill(0);
   follows_.Reset();
   key_bytes_.Reset();
   value_bytes_.Reset();
@@ -109,17 +106,14 @@ void PhraseTable::Seal() {
       ordered = !key.empty() && CharIndex(key) == static_cast<std::int32_t>(i) &&
                 (k == entry.First || NotBelow(keys[static_cast<std::size_t>(k - 1)], key));
     }
-    if (ordered)
-      ordered_.Set(i);
-    else
-      unordered_.Set(i);
+    SetFlags(i, ordered ? kOrdered : kUnordered);
     for (std::int32_t k = entry.First; ordered && k <= entry.Last; ++k) {
       const std::string_view key = keys[static_cast<std::size_t>(k)];
       const std::size_t width = static_cast<unsigned char>(key[0]) >= 0x81 ? 2 : 1;
-      if (key.size() == width) lone_.Set(i);
+      if (key.size() == width) SetFlags(i, kLone);
       if (key.size() > width) {
         const int after = key.size() > width + 1 ? static_cast<unsigned char>(key[width + 1]) : -1;
-        if (after < 0) short_.Set(i);
+        if (after < 0) SetFlags(i, 1u << kShortShift);
         follows_.Set(FollowBit(i, static_cast<unsigned char>(key[width]), after));
       }
     }

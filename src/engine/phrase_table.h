@@ -40,7 +40,7 @@ struct PhraseTable {
   void Seal();
   // The range of `index` is sealed as holding only keys that start with its character, in
   // descending order.
-  bool Ordered(std::size_t i) const { return ordered_[i]; }
+  bool Ordered(std::size_t i) const { return (Flags(i) & kOrdered) != 0; }
   // False when no key of the ordered range of `index` goes on with bytes `next`, `after` after
   // its first character (`after` -1: the key ends after `next`); true may be by chance, as bits
   // are shared.
@@ -55,10 +55,11 @@ struct PhraseTable {
   bool MayStartAt(std::size_t i, const unsigned char* in, std::size_t rest,
                   std::size_t width) const {
     if (!sealed_) return index.Has(i);
-    unsigned may = unordered_.Bit(i) | lone_.Bit(i);
+    const unsigned flags = Flags(i);
+    unsigned may = flags & (kUnordered | kLone);
     if (rest > width) {
       const int next = in[width];
-      may |= short_.Bit(i) & follows_.Bit(FollowBit(i, next, -1));
+      may |= flags >> kShortShift & follows_.Bit(FollowBit(i, next, -1));
       if (rest > width + 1) may |= follows_.Bit(FollowBit(i, next, in[width + 1]));
     }
     return may != 0;
@@ -79,10 +80,19 @@ struct PhraseTable {
   static constexpr int kFollowBits = 18;
   static std::size_t FollowBit(std::size_t i, int next, int after);
   bool sealed_ = false;
-  BitSet<kFixIndexSize> ordered_;
-  BitSet<kFixIndexSize> unordered_;  // a range with keys, not ordered: tried key by key
-  BitSet<kFixIndexSize> lone_;       // an ordered range with a key of its character alone
-  BitSet<kFixIndexSize> short_;      // ... with a key of one byte after its first character
+  // Four bits per index, side by side, so that one word answers all that a character asks.
+  static constexpr unsigned kOrdered = 1;
+  static constexpr unsigned kUnordered = 2;  // a range with keys, not ordered: tried key by key
+  static constexpr unsigned kLone = 4;       // an ordered range with a key of its character alone
+  static constexpr unsigned kShortShift =
+      3;  // ... with a key of one byte after its first character
+  unsigned Flags(std::size_t i) const {
+    return static_cast<unsigned>(flags_[i / 16] >> (i % 16 * 4)) & 0xFu;
+  }
+  void SetFlags(std::size_t i, unsigned flags) {
+    flags_[i / 16] |= std::uint64_t{flags} << (i % 16 * 4);
+  }
+  std::array<std::uint64_t, (kFixIndexSize + 15) / 16> flags_{};
   BitSet<std::size_t{1} << kFollowBits> follows_;
   BitSet<256> key_bytes_;
   BitSet<256> value_bytes_;
