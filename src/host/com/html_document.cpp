@@ -50,11 +50,26 @@ ComPtr<HTMLNode> HTMLDocument::Wrap(dom::Node* node) {
   if (!node) return nullptr;
   if (auto* bound = static_cast<HTMLNode*>(node->binding()); bound && bound->owner() == this)
     return ComPtr<HTMLNode>(bound);
-  HTMLNode* wrapper = wrappers_.Make(this, node);
+  HTMLNode* wrapper;
+  if (!unused_.empty()) {
+    wrapper = unused_.back();
+    unused_.pop_back();
+    wrapper->node_ = node;
+  } else {
+    wrapper = wrappers_.Make(this, node);
+    unused_.reserve(wrappers_.size());
+  }
   // A node that came over from another document's tree keeps its first binding; it then gets a
   // wrapper per call here, which is still safe.
   if (!node->binding()) node->set_binding(wrapper);
   return ComPtr<HTMLNode>(wrapper);
+}
+
+void HTMLDocument::Recycle(HTMLNode* wrapper) {
+  if (dom::Node* node = wrapper->node_; node && node->binding() == wrapper)
+    node->set_binding(nullptr);
+  wrapper->node_ = nullptr;
+  unused_.push_back(wrapper);
 }
 
 HTMLStyle* HTMLDocument::MakeStyle(HTMLNode* element) {

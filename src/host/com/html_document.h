@@ -1,7 +1,7 @@
 // The document object of one page or frame, its window, the element collections it hands out
 // and the enumerator of its embedded objects. The document wrapper owns the wrappers of its
-// nodes: each node gets one, on first use, found again through the node's binding, and all of
-// them go with the document wrapper.
+// nodes: a held node has one, found again through the node's binding; unused ones wait for
+// the next node, and all of them go with the document wrapper.
 #pragma once
 
 #include <functional>
@@ -54,8 +54,11 @@ class HTMLDocument final
   const FaultPlan& faults() const { return browser_->page()->faults; }
   const std::shared_ptr<Page>& page() const { return browser_->page(); }
 
-  // The one wrapper of `node` (a node of this document's tree), made when there is none.
+  // The one wrapper of `node` (a node of this document's tree), taken from the unused ones or
+  // made when it has none.
   platform::ComPtr<HTMLNode> Wrap(dom::Node* node);
+  // Takes back a wrapper that nothing holds any more: it leaves its node for the next one.
+  void Recycle(HTMLNode* wrapper);
   // The style object of an element's wrapper, kept with the wrappers.
   HTMLStyle* MakeStyle(HTMLNode* element);
 
@@ -68,9 +71,12 @@ class HTMLDocument final
   // Borrowed: the browser owns this document.
   WebBrowser* browser_;
   std::unique_ptr<HTMLWindow> window_;
-  // Each live one is its node's binding. Destroyed after the styles, which refer to them.
+  // Each held one is its node's binding. Destroyed after the styles, which refer to them.
   ObjectPool<HTMLNode> wrappers_;
   ObjectPool<HTMLStyle, 64> styles_;
+  // Wrappers that nothing holds, the last given back first; room for all, so that giving one
+  // back never allocates.
+  std::vector<HTMLNode*> unused_;
 };
 
 // The window of a document: its services lead to the document's browser. Owned by the

@@ -286,32 +286,23 @@ TEST(HtmlDocumentCom, TitleScriptAndStyleShowNoTextNodes) {
   }
 }
 
-// The wrappers of a page live as long as its browser: the same node is the same object however
-// often it is reached and released, and any one of the objects keeps the others usable.
-TEST(HtmlDocumentCom, NodeObjectsLastAsLongAsTheBrowser) {
+// While anything holds a node's object, the node is reached as that same object, its style
+// too; and any one of a page's objects keeps the page usable.
+TEST(HtmlDocumentCom, AHeldNodeIsTheSameObjectAndKeepsThePage) {
   auto browser = Open("gbk.html");
-  IUnknown* first_root = nullptr;
-  IUnknown* first_style = nullptr;
-  {
-    auto document = DocumentObject(browser.Get());
-    ComPtr<IHTMLElement> root;
-    ComPtr<IHTMLDocument3> document3;
-    ASSERT_EQ(document.As(&document3), S_OK);
-    ASSERT_EQ(document3->get_documentElement(root.Put()), S_OK);
-    first_root = Identity(root.Get());
-    ComPtr<IHTMLStyle> style;
-    ASSERT_EQ(root->get_style(style.Put()), S_OK);
-    first_style = Identity(style.Get());
-  }
   auto document = DocumentObject(browser.Get());
   ComPtr<IHTMLDocument3> document3;
   ASSERT_EQ(document.As(&document3), S_OK);
   ComPtr<IHTMLElement> root;
   ASSERT_EQ(document3->get_documentElement(root.Put()), S_OK);
-  EXPECT_EQ(Identity(root.Get()), first_root);
   ComPtr<IHTMLStyle> style;
   ASSERT_EQ(root->get_style(style.Put()), S_OK);
-  EXPECT_EQ(Identity(style.Get()), first_style);
+  ComPtr<IHTMLElement> again;
+  ASSERT_EQ(document3->get_documentElement(again.Put()), S_OK);
+  EXPECT_EQ(Identity(again.Get()), Identity(root.Get()));
+  ComPtr<IHTMLStyle> style_again;
+  ASSERT_EQ(again->get_style(style_again.Put()), S_OK);
+  EXPECT_EQ(Identity(style_again.Get()), Identity(style.Get()));
   auto element = Element(document.Get(), u"input", 0);
   ASSERT_TRUE(element);
 
@@ -320,9 +311,51 @@ TEST(HtmlDocumentCom, NodeObjectsLastAsLongAsTheBrowser) {
   document = nullptr;
   document3 = nullptr;
   root = nullptr;
+  again = nullptr;
+  style_again = nullptr;
   EXPECT_EQ(style->put_fontFamily(Bstr(u"SimSun").Get()), S_OK);
   EXPECT_EQ(Text([&](BSTR* b) { return style->get_fontFamily(b); }), u"SimSun");
   EXPECT_EQ(Attribute(element.Get(), u"value"), u"中文搜索");
+}
+
+// An object that nothing holds any more serves the next node the page hands out; one that is
+// held never does, and each answers for its own node.
+TEST(HtmlDocumentCom, AnObjectNothingHoldsServesTheNextNode) {
+  auto page = std::make_unique<dom::Document>();
+  dom::Node* html = page->AppendChild(dom::Node::CreateElement("html"));
+  dom::Node* body = html->AppendChild(dom::Node::CreateElement("body"));
+  for (const char16_t* text : {u"one", u"two", u"three"})
+    body->AppendChild(dom::Node::CreateElement("p"))->AppendChild(dom::Node::CreateText(text));
+  auto browser = MakeBrowser(std::move(page));
+  auto document = DocumentObject(browser.Get());
+  auto value = [](IHTMLDOMNode* node) {
+    Variant v;
+    EXPECT_EQ(node->get_nodeValue(v.Put()), S_OK);
+    return v->vt == VT_BSTR ? std::u16string(platform::BstrView(v->bstrVal)) : u"";
+  };
+  auto text_of = [&](LONG paragraph) {
+    ComPtr<IHTMLDOMNode> element;
+    EXPECT_EQ(Element(document.Get(), u"p", paragraph).As(&element), S_OK);
+    ComPtr<IHTMLDOMNode> text;
+    EXPECT_EQ(element->get_firstChild(text.Put()), S_OK);
+    return text;
+  };
+
+  ComPtr<IHTMLDOMNode> first = text_of(0);
+  first = nullptr;
+  ComPtr<IHTMLDOMNode> second = text_of(1);
+  EXPECT_EQ(value(second.Get()), u"two");
+  ComPtr<IHTMLDOMNode> third = text_of(2);
+  EXPECT_NE(Identity(third.Get()), Identity(second.Get()));
+  EXPECT_EQ(value(third.Get()), u"three");
+  first = text_of(0);
+  EXPECT_EQ(value(first.Get()), u"one");
+  EXPECT_EQ(value(second.Get()), u"two");
+  // Written through an object that served another node before, the text goes to its own node.
+  Variant written = Variant::Adopt(platform::VariantBstr(u"uno"));
+  ASSERT_EQ(first->put_nodeValue(*written), S_OK);
+  EXPECT_EQ(value(text_of(0).Get()), u"uno");
+  EXPECT_EQ(value(second.Get()), u"two");
 }
 
 // A node that leaves the tree and is destroyed leaves its object answering E_UNEXPECTED

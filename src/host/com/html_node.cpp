@@ -17,6 +17,15 @@ HTMLNode::HTMLNode(HTMLDocument* document, dom::Node* node) : document_(document
 
 HTMLNode::~HTMLNode() = default;
 
+ULONG HTMLNode::Release() {
+  if (--refs_ > 0) return refs_;
+  // The document reference goes last: it may be the page's last, and take this wrapper with it.
+  HTMLDocument* document = document_;
+  document->Recycle(this);
+  document->Release();
+  return 0;
+}
+
 void* HTMLNode::FindInterface(REFIID riid) {
   if (riid == IID_IDispatch) return static_cast<IDispatch*>(static_cast<IHTMLDOMNode*>(this));
   if (!node_ || !node_->is_element()) return nullptr;

@@ -3,10 +3,12 @@
 // One class for all, so a walker may step from an element to a text node and back, and the
 // interfaces a node answers depend on what it is, not on how it was reached.
 //
-// A node's wrapper is made once and lives as long as the document wrapper that made it: its
-// references are the document's, so holding a node keeps the document (and every wrapper of
-// it) alive, and a walk that visits each node makes no object per step. A node that leaves
-// the tree and is destroyed leaves its wrapper answering E_UNEXPECTED.
+// A node has one wrapper while anything holds it, and a held wrapper holds the document (and
+// so the whole page). A wrapper that nothing holds any more goes back to its document, which
+// hands it out for the next node it wraps: a walk over a page's thousands of nodes keeps
+// reusing the few wrappers it holds at once, which stay in the cache, instead of making and
+// then reading one object per node. A node that leaves the tree and is destroyed leaves its
+// wrapper answering E_UNEXPECTED.
 #pragma once
 
 #include "host/com/html_document.h"
@@ -28,8 +30,12 @@ class HTMLNode final : public platform::ComObject<IHTMLDOMNode>,
   HRESULT QueryInterface(REFIID riid, void** object) override {
     return Base::QueryInterface(riid, object);
   }
-  ULONG AddRef() override { return document_->AddRef(); }
-  ULONG Release() override { return document_->Release(); }
+  // The first reference takes one on the document; the last gives the wrapper back to it.
+  ULONG AddRef() override {
+    if (refs_++ == 0) document_->AddRef();
+    return refs_;
+  }
+  ULONG Release() override;
   KESTROVA_HOST_NO_DISPATCH
 
   // IHTMLDOMNode
@@ -76,7 +82,10 @@ class HTMLNode final : public platform::ComObject<IHTMLDOMNode>,
 
   // Borrowed: the document owns this wrapper.
   HTMLDocument* document_;
+  // The node wrapped; null while the wrapper is unused, or once the node is destroyed.
   dom::Node* node_;
+  // Plain, as the page lives on the browser's one thread.
+  ULONG refs_ = 0;
   // Made at the first get_style and kept in the document's pool, like the wrapper itself.
   HTMLStyle* style_ = nullptr;
 };
