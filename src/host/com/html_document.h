@@ -20,6 +20,7 @@ class HTMLWindow;
 
 // Made by its browser on the first get_Document and owned by it for the browser's life: its
 // references are the browser's, so the node wrappers it keeps last as long as the page is shown.
+// A held wrapper holds one of those references.
 class HTMLDocument final
     : public platform::ComObject<IHTMLDocument2, IHTMLDocument3, IOleContainer> {
  public:
