@@ -77,8 +77,8 @@ std::int32_t FindInRange(const PhraseTable& table, TFixIndexEntry entry, const u
 }  // namespace
 
 // The word is picked by the first character and the next byte, the bit within it by the byte
-// after: both questions that a character asks (a key of one byte more, a key of two) read
-// the same word, so each character costs one cache line of the bits at most.
+// after: both questions that a character asks (is there a key that ends with the next byte,
+// one that goes on past it) read the same word, so a character costs one line of the bits.
 std::size_t PhraseTable::FollowBit(std::size_t slot, int next, int after) {
   const auto pair = static_cast<std::uint32_t>(slot << 8 | static_cast<unsigned>(next));
   const std::uint32_t word = (pair * 2654435761u) >> (32 - (kFollowBits - 6));
