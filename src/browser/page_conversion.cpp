@@ -154,9 +154,9 @@ void HookHelperForms(IWebBrowser2* browser, IWebBrowser2* top) {
 // 5,121 two-byte codes for its vote.
 constexpr std::size_t kUtf8Sample = 3006;
 constexpr std::size_t kVoteCodes = 5121;
-// The first head of a long body text that the charset test converts; each next one is four
-// times longer.
-constexpr std::size_t kFirstHead = 8192;
+// The first head of a long body text that the charset test converts, enough for the vote of
+// a text of mostly Chinese; each next one is four times longer.
+constexpr std::size_t kFirstHead = 6144;
 
 engine::AnsiString Utf16LeBytes(std::u16string_view text) {
   engine::AnsiString bytes(text.size() * 2, '\0');

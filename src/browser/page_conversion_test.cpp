@@ -111,7 +111,7 @@ TEST(TextMatchesCharsetTest, LongTextsGiveTheVerdictOfTheWholeText) {
       {"a control character of the page",
        Lines(kSimplified, 5000) + u"\u001F" + Lines(outside, 40000)},
       {"a line break at the first head's end",
-       WideString(8192, u'\u4E2D') + u"\n" + Lines(misread_gbk, 20000)},
+       WideString(6144, u'\u4E2D') + u"\n" + Lines(misread_gbk, 20000)},
   };
   for (const Case& c : cases) {
     for (const TConvDirection direction : {cdToTraditional, cdToSimplified}) {

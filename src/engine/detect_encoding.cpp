@@ -1,7 +1,7 @@
 #include "engine/detect_encoding.h"
 
 #include <algorithm>
-#include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 
@@ -22,7 +22,8 @@ constexpr std::size_t kMaxPairs = 5120;
 constexpr std::size_t kMinPairs = 50;
 constexpr std::size_t kVoteCodes = 146;
 
-using VoteTable = std::array<std::uint16_t, kVoteCodes>;
+// The codes of a vote table, one bit each: a page asks about thousands of codes.
+using VoteSet = std::bitset<0x10000>;
 
 unsigned char At(std::string_view bytes, std::size_t i) {
   return static_cast<unsigned char>(bytes[i]);
@@ -32,29 +33,21 @@ bool IsContinuation(std::string_view bytes, std::size_t i) {
   return i < bytes.size() && (At(bytes, i) & 0xC0) == 0x80;
 }
 
-VoteTable LoadVoteTable(std::string_view name) {
+VoteSet LoadVoteSet(std::string_view name) {
   const std::string_view data = RawResource(name);
   if (data.size() != 2 * kVoteCodes) {
     throw EngineError("Built-in table " + std::string(name) + " has " +
                       std::to_string(data.size()) + " bytes, not " +
                       std::to_string(2 * kVoteCodes));
   }
-  VoteTable table{};
-  for (std::size_t i = 0; i < kVoteCodes; ++i) {
-    table[i] = static_cast<std::uint16_t>(At(data, 2 * i) << 8 | At(data, 2 * i + 1));
-  }
-  // Sorted, so that each of the thousands of codes of a page is looked up in a few steps.
-  std::sort(table.begin(), table.end());
-  return table;
-}
-
-bool Contains(const VoteTable& table, std::uint16_t code) {
-  return std::binary_search(table.begin(), table.end(), code);
+  VoteSet set;
+  for (std::size_t i = 0; i < kVoteCodes; ++i) set.set(At(data, 2 * i) << 8 | At(data, 2 * i + 1));
+  return set;
 }
 
 TTextEncoding Vote(std::string_view bytes) {
-  const VoteTable big5 = LoadVoteTable("testtbl1");
-  const VoteTable gbk = LoadVoteTable("testtbl2");
+  const VoteSet big5 = LoadVoteSet("testtbl1");
+  const VoteSet gbk = LoadVoteSet("testtbl2");
   std::size_t n_big5 = 0, n_gbk = 0, not_gb2312 = 0, pairs = 0;
   for (std::size_t i = 0; i + 1 < bytes.size();) {
     // A byte below 0x81 is a character of its own; the next pair starts after it.
@@ -64,8 +57,8 @@ TTextEncoding Vote(std::string_view bytes) {
     }
     const auto code = static_cast<std::uint16_t>(At(bytes, i) << 8 | At(bytes, i + 1));
     i += 2;
-    n_big5 += Contains(big5, code);
-    n_gbk += Contains(gbk, code);
+    n_big5 += big5[code];
+    n_gbk += gbk[code];
     not_gb2312 += !IsGBCode(code, 0);
     if (++pairs > kMaxPairs) break;
   }
