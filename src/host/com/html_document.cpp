@@ -57,7 +57,7 @@ ComPtr<HTMLNode> HTMLDocument::Wrap(dom::Node* node) {
     wrapper->node_ = node;
   } else {
     wrapper = wrappers_.Make(this, node);
-    unused_.reserve(wrappers_.size());
+    if (unused_.capacity() < wrappers_.size()) unused_.reserve(2 * wrappers_.size());
   }
   // A node that came over from another document's tree keeps its first binding; it then gets a
   // wrapper per call here, which is still safe.
