@@ -7,7 +7,7 @@
 #include "host/band_site.h"
 #include "platform/com/class_factory.h"
 #include "platform/com/guid.h"
-#include "platform/win32/device_context.h"
+#include "platform/png/png_writer.h"
 #include "platform/win32/registry.h"
 
 namespace host {

@@ -1,5 +1,5 @@
 // Device contexts: surfaces that record what is drawn on them as a display list, so that tests
-// can read what a window painted and a renderer can turn it into a picture (WritePng). A
+// can read what a window painted and a renderer can turn it into a picture (platform/png). A
 // window paints into one when it is sent WM_PRINT with the context as its wParam.
 //
 // Coordinates are device pixels from the top left; every call is offset by the origin, which a
@@ -75,10 +75,6 @@ class DeviceContext {
   POINT origin_{0, 0};
   std::vector<DrawOp> ops_;
 };
-
-// Draws the display list on a transparent canvas of the context's size and writes
-// it as a PNG file. E_INVALIDARG for an empty size, E_FAIL when the file cannot be written.
-HRESULT WritePng(const DeviceContext& context, const std::string& path);
 
 }  // namespace platform
 

@@ -1,17 +1,13 @@
 #include "platform/win32/device_context.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
 #include "platform/com/hresult.h"
-#include "platform/win32/files.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Kind = platform::DrawOp::Kind;
 
 TEST(DeviceContextTest, RecordsEveryCallMovedByTheOrigin) {
@@ -82,77 +78,6 @@ TEST(DeviceContextTest, RecordsEveryCallMovedByTheOrigin) {
   EXPECT_EQ(ops[7].font.height, 12);
   EXPECT_TRUE(ops[7].font.bold);
   EXPECT_EQ(ops[7].font.color, RGB(0, 0, 255));
-}
-
-class WritePngTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("kestrova-png-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
-  fs::path dir_;
-};
-
-TEST_F(WritePngTest, WritesAPngOfEveryKindOfOp) {
-  platform::DeviceContext dc(32, 24);
-  dc.FillRect({0, 0, 32, 24}, RGB(240, 240, 240));
-  dc.FrameRect({1, 1, 31, 23}, RGB(0, 0, 0), 2);
-  dc.Line({2, 2}, {29, 21}, RGB(255, 0, 0));
-  dc.Polyline({{2, 20}, {8, 4}, {14, 20}}, RGB(0, 128, 0), 2);
-  dc.Polygon({{16, 4}, {28, 4}, {22, 14}}, RGB(0, 0, 255), RGB(0, 0, 0));
-  dc.Ellipse({4, 4, 20, 20}, RGB(255, 255, 0), true, RGB(0, 0, 0), 0);
-  dc.Arc({4, 4, 20, 20}, 0, 270, RGB(0, 0, 0), 3);
-  dc.Text({2, 4}, "\xE7\xAE\x80 T", {"MS Sans Serif", 16, true, RGB(0, 0, 255)});
-  dc.Text({2, 4}, "negative height is the em", {"Arial", -11, false, 0});
-  ASSERT_EQ(platform::WritePng(dc, Path("all.png")), S_OK);
-
-  std::string bytes;
-  ASSERT_TRUE(platform::ReadWholeFile(Path("all.png"), bytes));
-  EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1A\n", 8));
-}
-
-// Input that cairo refuses would otherwise stop every later drawing and fail the picture.
-TEST_F(WritePngTest, DegenerateOpsAndBadTextDoNotFailThePicture) {
-  platform::DeviceContext dc(8, 8);
-  dc.Text({0, 0}, "\xE7\xB9 bad \xFF\xC0\x80 \xED\xA0\x80", {"x", 8, false, 0});
-  dc.Ellipse({3, 3, 3, 9}, 0, true, 0, 1);
-  dc.Ellipse({0, 0, 2, 2}, 0, true, 0, 4);
-  dc.Ellipse({0, 0, 1, 1}, 0, true, 0, 1);
-  dc.Arc({5, 5, 2, 2}, 0, 90, 0, 1);
-  dc.Arc({0, 0, 8, 8}, 0, 1e300, 0, 1);
-  dc.FillRect({6, 6, 2, 2}, 0);
-  dc.FrameRect({0, 0, 1, 1}, 0, 3);
-  dc.Polygon({}, 0, 0, 1);
-  dc.Polyline({{1, 1}}, 0, 1);
-  dc.Line({0, 0}, {7, 7}, 0, -2);
-  dc.Text({0, 0}, "", {"x", 0, false, 0});
-  EXPECT_EQ(platform::WritePng(dc, Path("odd.png")), S_OK);
-  EXPECT_TRUE(platform::FileExists(Path("odd.png")));
-}
-
-TEST_F(WritePngTest, RefusesAnEmptySizeAndAnUnwritablePath) {
-  const struct { int width, height; } kEmpty[] = {{0, 10}, {10, 0}, {-3, 4}, {0, 0}};
-  for (const auto& size : kEmpty) {
-    platform::DeviceContext dc(size.width, size.height);
-    EXPECT_EQ(platform::WritePng(dc, Path("empty.png")), E_INVALIDARG)
-        << size.width << " x " << size.height;
-  }
-  EXPECT_FALSE(platform::FileExists(Path("empty.png")));
-
-  platform::DeviceContext dc(4, 4);
-  dc.FillRect({0, 0, 4, 4}, RGB(1, 1, 1));
-  EXPECT_EQ(platform::WritePng(dc, Path("no such folder/a.png")), E_FAIL);
-  EXPECT_EQ(platform::WritePng(dc, dir_.string()), E_FAIL);
-  EXPECT_EQ(platform::WritePng(dc, ""), E_FAIL);
-  // Past cairo's largest surface: refused like an empty one, not a crash.
-  EXPECT_EQ(platform::WritePng(platform::DeviceContext(1 << 20, 4), Path("huge.png")),
-            E_INVALIDARG);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // centres and include both end pixels; an outline of a rectangle, ellipse or arc lies inside
 // its rectangle, as the system's pens draw them.
 
+#include "platform/png/png_writer.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include <string_view>
 
 #include "platform/com/hresult.h"
-#include "platform/win32/device_context.h"
 #include "platform/win32/files.h"
 
 namespace platform {

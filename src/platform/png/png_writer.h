@@ -1,0 +1,17 @@
+// The renderer of device contexts into pictures. It lives apart from the platform library
+// because cairo brings fontconfig and X11 with it: only the stand-in browser and the tests
+// that draw link it, never the product.
+#pragma once
+
+#include <string>
+
+#include "platform/com/hresult.h"
+#include "platform/win32/device_context.h"
+
+namespace platform {
+
+// Draws the display list on a transparent canvas of the context's size and writes
+// it as a PNG file. E_INVALIDARG for an empty size, E_FAIL when the file cannot be written.
+HRESULT WritePng(const DeviceContext& context, const std::string& path);
+
+}  // namespace platform
