@@ -3,35 +3,19 @@
 #include <algorithm>
 
 #include "browser/ids.h"
+#include "browser/library_file.h"
 #include "platform/com/class_factory.h"
-#include "platform/win32/modules.h"
-#include "platform/win32/registry.h"
+#include "platform/win32/registry_access.h"
 
 namespace browser {
 namespace {
 
-// The library's own path, for the registry.
-std::string LibraryPath() {
-  char path[4096];
-  const DWORD n = GetModuleFileNameA(ModuleFromAddress(reinterpret_cast<const void*>(&LibraryPath)),
-                                     path, sizeof path);
-  return std::string(path, n);
-}
-
-bool SetString(HKEY root, const std::string& key, const char* name, const std::string& value) {
-  HKEY handle = nullptr;
-  if (RegCreateKeyExA(root, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle,
-                      nullptr) != ERROR_SUCCESS)
-    return false;
-  const LONG result =
-      RegSetValueExA(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                     static_cast<DWORD>(value.size() + 1));
-  RegCloseKey(handle);
-  return result == ERROR_SUCCESS;
-}
-
-void DeleteTree(HKEY root, const std::string& key) {
-  RegDeleteTreeA(root, key.c_str());
+// Writes one string value, creating the key; throws when either fails.
+void WriteString(HKEY root, const std::string& key, const char* name, const std::string& value) {
+  platform::Registry registry(root);
+  if (!registry.OpenKey(key, true))
+    throw platform::RegistryError("Error creating system registry entry");
+  registry.WriteString(name, value);
 }
 
 std::string ProgId(const ClassInfo& info) {
@@ -120,48 +104,47 @@ HRESULT ComServer::CanUnloadNow() const {
 }
 
 HRESULT ComServer::RegisterServer() {
-  const std::string path = LibraryPath();
-  const std::string dir = path.substr(0, path.rfind('/') + 1);
-  const std::string lib = "TypeLib\\" + platform::StringFromGUID(kTypeLibId);
-  bool ok =
-      SetString(HKEY_CLASSES_ROOT, lib + "\\1.0", "", std::string(kTypeLibName) + " Library") &&
-      SetString(HKEY_CLASSES_ROOT, lib + "\\1.0\\0\\win32", "", path) &&
-      SetString(HKEY_CLASSES_ROOT, lib + "\\1.0\\FLAGS", "", "0") &&
-      SetString(HKEY_CLASSES_ROOT, lib + "\\1.0\\HELPDIR", "", dir);
-  for (const ClassInfo& info : Classes()) {
-    const std::string clsid = platform::StringFromGUID(info.clsid);
-    const std::string key = "CLSID\\" + clsid;
-    ok = ok && SetString(HKEY_CLASSES_ROOT, key, "", info.description) &&
-         SetString(HKEY_CLASSES_ROOT, key + "\\InprocServer32", "", path) &&
-         SetString(HKEY_CLASSES_ROOT, key + "\\InprocServer32", "ThreadingModel", "Apartment");
-    if (const std::string prog_id = ProgId(info); ok && !prog_id.empty()) {
-      ok = SetString(HKEY_CLASSES_ROOT, key + "\\ProgID", "", prog_id) &&
-           SetString(HKEY_CLASSES_ROOT, prog_id, "", info.description) &&
-           SetString(HKEY_CLASSES_ROOT, prog_id + "\\CLSID", "", clsid);
-    }
-    if (!ok) break;
-    try {
+  try {
+    const std::string path = GetLibraryFileName();
+    const std::string dir = path.substr(0, path.rfind('/') + 1);
+    const std::string lib = "TypeLib\\" + platform::StringFromGUID(kTypeLibId) + "\\1.0";
+    WriteString(HKEY_CLASSES_ROOT, lib, "", std::string(kTypeLibName) + " Library");
+    WriteString(HKEY_CLASSES_ROOT, lib + "\\0\\win32", "", path);
+    WriteString(HKEY_CLASSES_ROOT, lib + "\\FLAGS", "", "0");
+    WriteString(HKEY_CLASSES_ROOT, lib + "\\HELPDIR", "", dir);
+    for (const ClassInfo& info : Classes()) {
+      const std::string clsid = platform::StringFromGUID(info.clsid);
+      const std::string key = "CLSID\\" + clsid;
+      WriteString(HKEY_CLASSES_ROOT, key, "", info.description);
+      WriteString(HKEY_CLASSES_ROOT, key + "\\InprocServer32", "", path);
+      WriteString(HKEY_CLASSES_ROOT, key + "\\InprocServer32", "ThreadingModel", "Apartment");
+      if (const std::string prog_id = ProgId(info); !prog_id.empty()) {
+        WriteString(HKEY_CLASSES_ROOT, key + "\\ProgID", "", prog_id);
+        WriteString(HKEY_CLASSES_ROOT, prog_id, "", info.description);
+        WriteString(HKEY_CLASSES_ROOT, prog_id + "\\Clsid", "", clsid);
+      }
       if (info.update_registry) info.update_registry(true);
-    } catch (...) {
-      ok = false;
     }
+    return S_OK;
+  } catch (...) {
+    return E_FAIL;
   }
-  return ok ? S_OK : E_FAIL;
 }
 
 HRESULT ComServer::UnregisterServer() {
+  // Every class is unregistered even after one fails, so that as little as possible stays.
   bool ok = true;
+  platform::Registry classes(HKEY_CLASSES_ROOT);
+  classes.DeleteKey("TypeLib\\" + platform::StringFromGUID(kTypeLibId));
   for (const ClassInfo& info : Classes()) {
-    DeleteTree(HKEY_CLASSES_ROOT, "CLSID\\" + platform::StringFromGUID(info.clsid));
-    if (const std::string prog_id = ProgId(info); !prog_id.empty())
-      DeleteTree(HKEY_CLASSES_ROOT, prog_id);
+    classes.DeleteKey("CLSID\\" + platform::StringFromGUID(info.clsid));
+    if (const std::string prog_id = ProgId(info); !prog_id.empty()) classes.DeleteKey(prog_id);
     try {
       if (info.update_registry) info.update_registry(false);
     } catch (...) {
       ok = false;
     }
   }
-  DeleteTree(HKEY_CLASSES_ROOT, "TypeLib\\" + platform::StringFromGUID(kTypeLibId));
   return ok ? S_OK : E_FAIL;
 }
 

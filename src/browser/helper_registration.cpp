@@ -1,10 +1,8 @@
 #include "browser/helper_registration.h"
 
-#include <stdexcept>
-
 #include "browser/ids.h"
 #include "platform/com/guid.h"
-#include "platform/win32/registry.h"
+#include "platform/win32/registry_access.h"
 
 namespace browser {
 namespace {
@@ -19,18 +17,14 @@ std::string HelperKeyPath() {
 
 void RegisterHelper() {
   const std::string path = HelperKeyPath();
-  HKEY key = nullptr;
-  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                      &key, nullptr) != ERROR_SUCCESS)
-    throw std::runtime_error("Failed to create key 'HKEY_LOCAL_MACHINE\\" + path + "'");
-  const LONG written = RegSetValueExA(
-      key, "", 0, REG_SZ, reinterpret_cast<const BYTE*>(kHelperName), sizeof kHelperName);
-  RegCloseKey(key);
-  if (written != ERROR_SUCCESS) throw std::runtime_error("Failed to set data for ''");
+  platform::Registry registry(HKEY_LOCAL_MACHINE);
+  if (!registry.OpenKey(path, true))
+    throw platform::RegistryError("Failed to create key 'HKEY_LOCAL_MACHINE\\" + path + "'");
+  registry.WriteString("", kHelperName);
 }
 
 void UnregisterHelper() {
-  RegDeleteTreeA(HKEY_LOCAL_MACHINE, HelperKeyPath().c_str());
+  platform::Registry(HKEY_LOCAL_MACHINE).DeleteKey(HelperKeyPath());
 }
 
 void UpdateHelperRegistry(bool register_server) {

@@ -10,7 +10,7 @@ namespace browser {
 std::string HelperKeyPath();
 
 // Creates the key (again: its default value is then set anew) with the default value
-// "Kestrova_Helper". Throws std::runtime_error when the key cannot be created or its value
+// "Kestrova_Helper". Throws platform::RegistryError when the key cannot be created or its value
 // cannot be written, as without write access to HKEY_LOCAL_MACHINE: a registration that leaves
 // the browser without its helper must not look like a success.
 void RegisterHelper();

@@ -75,24 +75,16 @@ class LibraryTest : public ::testing::Test {
   platform::MessageBoxHandler previous_;
 };
 
-TEST_F(LibraryTest, RegistersWithTheCaptionOfTheSystemCodePage) {
-  struct Case {
-    unsigned code_page;
-    std::string caption;
-  } cases[] = {
-      {936, "\xB7\xB1\xBC\xF2\xD7\xAA\xBB\xBB"},
-      {950, "\xC1\x63\xC2\xB2\xC2\xE0\xB4\xAB"},
-      {54936, "\xB7\xB1\xBC\xF2\xD7\xAA\xBB\xBB"},
-      {1252, "Kestrova"},
-  };
+TEST_F(LibraryTest, RegistersItsClassesWhateverTheSystemCodePage) {
   const std::string band = "CLSID\\" + platform::StringFromGUID(kDeskBandClsid);
   const std::string helper = "CLSID\\" + platform::StringFromGUID(kHelperClsid);
-  for (const Case& c : cases) {
-    platform::SetSystemCodePage(c.code_page);
+  for (const unsigned code_page : {936u, 950u, 54936u, 1252u}) {
+    platform::SetSystemCodePage(code_page);
     HMODULE module = LoadLibraryA(copy_.c_str());
     ASSERT_NE(module, nullptr);
     ASSERT_EQ(Entry<EntryPoint>(module, "DllRegisterServer")(), S_OK);
-    EXPECT_EQ(RegistryString(band), c.caption);
+    // The band's own name replaces the caption that its class was described by.
+    EXPECT_EQ(RegistryString(band), "Kestrova");
     EXPECT_EQ(RegistryString(helper + "\\InprocServer32"), fs::canonical(copy_).string());
     EXPECT_EQ(RegistryString(helper + "\\InprocServer32", "ThreadingModel"), "Apartment");
     EXPECT_EQ(RegistryString("Kestrova.ConFace\\CLSID"), platform::StringFromGUID(kConFaceClsid));

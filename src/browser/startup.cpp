@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "browser/band_registration.h"
 #include "browser/desk_band.h"
 #include "browser/helper_registration.h"
 #include "browser/ids.h"
@@ -60,7 +61,7 @@ std::vector<Step> Steps(const std::string& module_dir, const BandFormFactory& ma
                                   [make_form](const IID& iid, void** object) {
                                     return CreateDeskBand(make_form, iid, object);
                                   },
-                                  nullptr});
+                                  UpdateDeskBandRegistry});
        },
        [&state] {
          engine::SetEmendationContext("", nullptr, false);

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "host/console_text.h"
 #include "host/run_command.h"
 #include "platform/machine.h"
 #include "platform/win32/files.h"
@@ -94,6 +95,64 @@ bool RegistryKeyExists(HKEY root, const std::string& key) {
   if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
   RegCloseKey(opened);
   return true;
+}
+
+namespace {
+
+std::string Text(UINT code_page, std::string_view bytes) {
+  return CodePageToUtf8(code_page, bytes)
+      .value_or("<not in code page " + std::to_string(code_page) + ">");
+}
+
+void ListValues(HKEY key, UINT code_page, std::string& out) {
+  for (DWORD i = 0;; ++i) {
+    char name[1024];
+    DWORD name_size = sizeof name;
+    BYTE data[8192];
+    DWORD data_size = sizeof data;
+    DWORD type = 0;
+    if (RegEnumValueA(key, i, name, &name_size, nullptr, &type, data, &data_size) != ERROR_SUCCESS)
+      break;
+    out += "  ";
+    out += name_size == 0 ? "@" : "\"" + Text(code_page, std::string_view(name, name_size)) + "\"";
+    if (type == REG_SZ) {
+      const std::string_view text(reinterpret_cast<const char*>(data),
+                                  data_size ? data_size - 1 : 0);
+      out += " REG_SZ \"" + Text(code_page, text) + "\"";
+    } else {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      out += type == REG_BINARY ? " REG_BINARY" : " type " + std::to_string(type);
+      for (DWORD b = 0; b < data_size; ++b) out += {' ', kHex[data[b] >> 4], kHex[data[b] & 15]};
+    }
+    out += '\n';
+  }
+}
+
+void ListKey(HKEY key, const std::string& path, UINT code_page, std::string& out) {
+  out += path + '\n';
+  ListValues(key, code_page, out);
+  for (DWORD i = 0;; ++i) {
+    char name[1024];
+    DWORD size = sizeof name;
+    if (RegEnumKeyExA(key, i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+      break;
+    HKEY child = nullptr;
+    if (RegOpenKeyExA(key, std::string(name, size).c_str(), 0, KEY_READ, &child) != ERROR_SUCCESS)
+      continue;
+    ListKey(child, path + "\\" + Text(code_page, std::string_view(name, size)), code_page, out);
+    RegCloseKey(child);
+  }
+}
+
+}  // namespace
+
+std::string RegistryListing(UINT code_page) {
+  std::string out;
+  const std::pair<HKEY, const char*> roots[] = {{HKEY_CLASSES_ROOT, "HKEY_CLASSES_ROOT"},
+                                                {HKEY_CURRENT_USER, "HKEY_CURRENT_USER"},
+                                                {HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE"}};
+  for (const auto& [root, name] : roots) ListKey(root, name, code_page, out);
+  return out;
 }
 
 }  // namespace host::testing

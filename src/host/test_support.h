@@ -66,4 +66,9 @@ std::optional<std::string> ReadRegistryString(HKEY root, const std::string& key,
                                               const std::string& value);
 bool RegistryKeyExists(HKEY root, const std::string& key);
 
+// Every key of the three roots, one line each with its full path, then its values indented:
+// `@` or the value's name, its type and its data. Names and text data are read in `code_page`
+// and written as UTF-8; other data as hex bytes.
+std::string RegistryListing(UINT code_page);
+
 }  // namespace host::testing
