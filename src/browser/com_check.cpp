@@ -1,6 +1,5 @@
 #include "browser/com_check.h"
 
-#include <cstdio>
 #include <string>
 
 #include "platform/com/bstr.h"
@@ -9,17 +8,38 @@
 namespace browser {
 namespace {
 
-std::string Describe(HRESULT code, const char* file, int line) {
-  char hex[16];
-  std::snprintf(hex, sizeof hex, "0x%08X", static_cast<unsigned>(code));
-  return std::string("COM call failed with ") + hex + " (" + file + ":" + std::to_string(line) +
-         ")";
+struct CodeText {
+  HRESULT code;
+  const char* text;
+};
+
+// The failures that the browser's objects answer, and the walkers' own.
+constexpr CodeText kCodeTexts[] = {
+    {E_NOTIMPL, "not implemented"},
+    {E_NOINTERFACE, "no such interface"},
+    {E_POINTER, "no object where one was needed"},
+    {E_ABORT, "the operation was aborted"},
+    {E_FAIL, "unspecified error"},
+    {E_UNEXPECTED, "unexpected failure"},
+    {E_ACCESSDENIED, "access denied"},
+    {E_OUTOFMEMORY, "out of memory"},
+    {E_INVALIDARG, "invalid argument"},
+    {DISP_E_MEMBERNOTFOUND, "no such member"},
+    {DISP_E_UNKNOWNNAME, "unknown name"},
+    {DISP_E_TYPEMISMATCH, "a value of the wrong type"},
+    {DISP_E_EXCEPTION, "the object raised an error"},
+};
+
+std::string Describe(HRESULT code) {
+  for (const CodeText& c : kCodeTexts)
+    if (c.code == code) return std::string("A call to the browser failed: ") + c.text;
+  return "A call to the browser failed";
 }
 
 }  // namespace
 
 ComError::ComError(HRESULT code, const char* file, int line)
-    : std::runtime_error(Describe(code, file, line)), code_(code) {}
+    : std::runtime_error(Describe(code)), code_(code), file_(file), line_(line) {}
 
 void OleCheck(HRESULT hr, const char* file, int line) {
   if (FAILED(hr)) throw ComError(hr, file, line);

@@ -12,13 +12,19 @@
 
 namespace browser {
 
+// The message says what the failed call answered, in words; where it was thrown is kept beside
+// it (relative to the repository), for tests and logs.
 class ComError : public std::runtime_error {
  public:
   explicit ComError(HRESULT code, const char* file = __builtin_FILE(), int line = __builtin_LINE());
   HRESULT code() const { return code_; }
+  const char* file() const { return file_; }
+  int line() const { return line_; }
 
  private:
   HRESULT code_;
+  const char* file_;
+  int line_;
 };
 
 // Throws ComError(hr) when hr is a failure; the place is the caller's.

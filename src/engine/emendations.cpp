@@ -97,7 +97,9 @@ std::optional<std::vector<AnsiString>> ParseLines(std::string_view section) {
   return TextToLines(section);
 }
 
-void WriteCache(const std::string& path, const PhraseTable& table, char format_byte) {
+// `user_time` is the user file's write time when the rebuild read it.
+void WriteCache(const std::string& path, const PhraseTable& table, char format_byte,
+                std::int64_t user_time) {
   const AnsiString bytes = FixIndexFileBytes(table, format_byte);
   bool was_read_only = false;
   if (platform::FileExists(path)) {
@@ -108,6 +110,11 @@ void WriteCache(const std::string& path, const PhraseTable& table, char format_b
     if (was_read_only) platform::SetFileReadOnly(path, true);
     throw EngineError("Cannot create file " + path);
   }
+  // A user file dated in the future (a clock set wrong, a copied file) would look newer than
+  // every cache: the cache takes its date, so that the file counts as changed once.
+  std::int64_t cache_time = 0;
+  if (platform::FileWriteTime(path, cache_time) && user_time > cache_time)
+    platform::SetFileWriteTime(path, user_time);
   if (!platform::SetFileReadOnly(path, true))
     throw EngineError("Cannot mark " + path + " read-only");
 }
@@ -121,6 +128,8 @@ PhraseTable Rebuild(const FixSetNames& names, std::string_view builtin_keys,
     // The age is taken before the file is read, so that a save during the rebuild still reads
     // as a change next time.
     const LONG age = platform::FileAge(user);
+    std::int64_t user_time = 0;
+    platform::FileWriteTime(user, user_time);
     // Reversed, so that after the stable sort the first of equal built-in keys still wins, and
     // the user's first line for a key wins over later ones and over the built-in pair.
     std::vector<AnsiString> merge;
@@ -142,7 +151,7 @@ PhraseTable Rebuild(const FixSetNames& names, std::string_view builtin_keys,
       }
     }
     table = MergeFixLines(std::move(merge));
-    WriteCache(module_dir + std::string(names.cache_file), table, names.format_byte);
+    WriteCache(module_dir + std::string(names.cache_file), table, names.format_byte, user_time);
     WriteFixAge(settings, AnsiString(names.age_key), age);
   } catch (const std::exception&) {
     messages.push_back({"Cannot open \"" + std::string(names.user_file) + "\".", false});

@@ -4,11 +4,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 
+#include "engine/engine_error.h"
 #include "engine/tables.h"
 #include "engine/test_bytes.h"
 #include "platform/win32/files.h"
@@ -274,6 +277,39 @@ TEST_F(EmendationsTest, FirstLoadWritesTheCacheAndAgeAndTheNextReadsIt) {
   EXPECT_TRUE(messages_.empty());
 }
 
+TEST_F(EmendationsTest, AUserFileDatedInTheFutureCountsAsChangedOnce) {
+  Put(User(), kUserHead + "abc,X\r\n");
+  SetTime(User(), system_clock::now() + std::chrono::hours(48));
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(AgeOnDisk(), platform::FileAge(User().string()));
+  // Later loads read the cache and leave the settings file alone.
+  fs::remove(ini_path_);
+  EXPECT_FALSE(FixStale(kGBFixNames, module_, *settings_));
+  EXPECT_EQ(ReplacePhrases("abc", *Load()), "X");
+  EXPECT_FALSE(fs::exists(ini_path_));
+  // A save at the right time is a change again.
+  Put(User(), kUserHead + "abc,Y\r\n");
+  EXPECT_EQ(ReplacePhrases("abc", *Load()), "Y");
+  EXPECT_EQ(AgeOnDisk(), platform::FileAge(User().string()));
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(EmendationsTest, AnUnreadableUserFileIsReportedAndTheBuiltInPairsCached) {
+  Put(User(), kUserHead + "abc,X\r\n");
+  platform::SetFileFailure({{User().string()}, {}});
+  const std::optional<PhraseTable> table = Load();
+  platform::SetFileFailure({});
+  ASSERT_TRUE(table);
+  EXPECT_EQ(messages_, (std::vector<FixMessage>{{"Error loading user_gbfix.dat !", false}}));
+  EXPECT_EQ(table->keys.size(), 4u);
+  EXPECT_EQ(ReplacePhrases("abc", *table), "firstc");  // the built-in ab, not the user's abc
+  // The rebuild went on: the cache holds the built-in pairs and the age is recorded, so the
+  // next load reads the cache.
+  EXPECT_TRUE(SameTables(*ParseFixIndexFile(Get(Cache())), *table));
+  EXPECT_EQ(AgeOnDisk(), platform::FileAge(User().string()));
+  EXPECT_FALSE(FixStale(kGBFixNames, module_, *settings_));
+}
+
 TEST_F(EmendationsTest, ShortUserFilesStillGiveACacheAndAnAge) {
   for (const std::string& text : {std::string("only line"), std::string("one\r\ntwo\r\n"),
                                   std::string("\0one\r\ntwo\r\nthree\r\n", 18)}) {
@@ -475,6 +511,59 @@ TEST_F(EmendationLoadersTest, MergedSetsReplaceAndFailuresShowTheirBoxes) {
   EXPECT_EQ(text, Bytes({0xA4, 0x41}));
   EXPECT_EQ(GBFixTable()->keys.size(), builtin_gb + 1);
   EXPECT_EQ(Get(User()), user_bytes);
+}
+
+TEST_F(EmendationLoadersTest, ACacheThatCannotBeOpenedFailsTheLoadAndTheNextOneTriesAgain) {
+  EnsureTables();
+  const std::size_t builtin_gb = GBFixTable()->keys.size();
+  Put(User(), kUserHead + "\xFD\x9F,\xB0\xA1\r\n");
+  SetEmendationContext(module_, settings_.get(), true);
+  LoadGBFixTables();
+  ASSERT_TRUE(fs::is_regular_file(Cache()));
+  platform::SetFileFailure({{Cache().string()}, {}});
+  try {
+    LoadGBFixTables();
+    ADD_FAILURE() << "no error";
+  } catch (const EngineError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot open file " + Cache().string());
+  }
+  EXPECT_TRUE(GBFixTable()->keys.empty());
+  EXPECT_TRUE(boxes_.empty());
+  platform::SetFileFailure({});
+  LoadGBFixTables();
+  EXPECT_EQ(GBFixTable()->keys.size(), builtin_gb + 1);
+}
+
+// The same on the first use of the tables, in a process of its own, where nothing is loaded
+// yet: the error reaches the conversion that asked, and the next one loads the tables.
+TEST_F(EmendationLoadersTest, ACacheThatCannotBeOpenedLeavesTheTablesToLoadAgain) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const auto require = [](bool ok, const char* what) {
+          if (ok) return;
+          std::fprintf(stderr, "failed: %s\n", what);
+          std::exit(1);
+        };
+        Put(User(), kUserHead + "\xFD\x9F,\xB0\xA1\r\n");
+        SetEmendationContext(module_, settings_.get(), true);
+        LoadGBFixTables();  // writes the cache and the age
+        platform::SetFileFailure({{Cache().string()}, {}});
+        AnsiString text = Bytes({0xFD, 0x9F});
+        try {
+          ReplacePhrases(text, cdToSimplified);
+          require(false, "no error");
+        } catch (const EngineError& e) {
+          require(e.what() == "Cannot open file " + Cache().string(), e.what());
+        }
+        require(GBFixTable()->keys.empty(), "the set is not empty");
+        platform::SetFileFailure({});
+        ReplacePhrases(text, cdToSimplified);
+        require(text == Bytes({0xB0, 0xA1}), "the user's pair is not loaded");
+        require(boxes_.empty(), "a message box");
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -443,11 +443,16 @@ void TMemIniFile2::RemoveKey(const AnsiString& section, const AnsiString& ident)
   }
 }
 
-void TMemIniFile2::FlushFile() {
+AnsiString TMemIniFile2::FileText() const {
   std::vector<AnsiString> lines;
   GetAllLines(lines);
   AnsiString text;
-  for (const AnsiString& line : lines) text += line + "\r\n";
+  for (const AnsiString& line : lines) text.append(line).append("\r\n");
+  return text;
+}
+
+void TMemIniFile2::FlushFile() {
+  const AnsiString text = FileText();
   // Written to a temporary file and renamed over the old one, so that a failed or short write
   // never leaves a file cut short.
   if (!platform::WriteFileAtomic(Path(), text)) {

@@ -123,6 +123,8 @@ class TMemIniFile2 : public TCustomIniFile2 {
   }
   // Appends the file's lines: per section its "[name]" header, its lines and one empty line.
   void GetAllLines(std::vector<AnsiString>& target) const;
+  // What FlushFile writes: those lines, each ended by CR LF.
+  AnsiString FileText() const;
   // An empty name, no file or a folder: an empty store. Otherwise the file's lines, parsed.
   void LoadFromDisk();
   // Replaces the store: lines before the first header, empty lines and ";" comments are dropped.

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "engine/engine_error.h"
+#include "platform/win32/files.h"
 
 namespace engine {
 namespace {
@@ -288,26 +289,60 @@ TEST_F(MemIniFileTest, NoFileGivesAnEmptyStore) {
   }
 }
 
+// The message of the engine error that `action` throws, or "" when it throws none.
+template <typename Action>
+std::string ErrorText(Action action) {
+  try {
+    action();
+  } catch (const EngineError& e) {
+    // The place is kept apart from the message, relative to the repository.
+    EXPECT_STREQ(e.file(), "src/engine/mem_ini_file.cpp");
+    return e.what();
+  }
+  return "";
+}
+
 TEST_F(MemIniFileTest, AFailedFlushKeepsTheOldFileAndTheStore) {
   Put("plain", "x");
   Put("kept.ini", "[S]\r\nK=old\r\n");
   fs::permissions(dir_ / "kept.ini", fs::perms::owner_read);  // read-only: refused even for root
   fs::create_directory(dir_ / "taken.ini");
-  for (const std::string& path : {Path("plain/a.ini"), Path("taken.ini"), Path("kept.ini")}) {
-    TMemIniFile2 ini(Wide(path));
+  fs::create_symlink("loop", dir_ / "loop");
+  Put("full.ini", "[S]\r\nK=old\r\n");
+  platform::SetFileFailure({{}, {Path("full.ini")}});
+  struct Case {
+    std::string path, message;
+  } cases[] = {
+      {Path("plain/a.ini"), "Cannot create file " + Path("plain/a.ini")},
+      {Path("taken.ini"), "Cannot create file " + Path("taken.ini")},
+      {Path("kept.ini"), "Cannot create file " + Path("kept.ini")},
+      // A name that cannot even be looked at is a file that cannot be created.
+      {Path("loop/a.ini"), "Cannot create file " + Path("loop/a.ini")},
+      // Created, but the bytes did not all go in.
+      {Path("full.ini"), "Stream write error"},
+  };
+  for (const Case& c : cases) {
+    TMemIniFile2 ini(Wide(c.path));
     ini.WriteStringValue("S", "K", "new");
-    try {
-      ini.FlushFile();
-      ADD_FAILURE() << path;
-    } catch (const EngineError& e) {
-      EXPECT_EQ(std::string(e.what()).rfind("Cannot create file " + path + " (", 0), 0u)
-          << e.what();
-    }
+    EXPECT_EQ(ErrorText([&ini] { ini.FlushFile(); }), c.message) << c.path;
     EXPECT_EQ(ini.ReadStringValue("S", "K", ""), "new");
+    EXPECT_TRUE(ini.Modified());
   }
+  platform::SetFileFailure({});
   EXPECT_EQ(Get("kept.ini"), "[S]\r\nK=old\r\n");
+  EXPECT_EQ(Get("full.ini"), "[S]\r\nK=old\r\n");
   EXPECT_TRUE(fs::is_empty(dir_ / "taken.ini"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 5);
   fs::permissions(dir_ / "kept.ini", fs::perms::owner_write, fs::perm_options::add);
+}
+
+TEST_F(MemIniFileTest, AFileThatCannotBeReadFailsTheConstruction) {
+  Put("locked.ini", "[S]\r\nK=v\r\n");
+  platform::SetFileFailure({{Path("locked.ini")}, {}});
+  EXPECT_EQ(ErrorText([this] { TMemIniFile2 ini(Wide(Path("locked.ini"))); }),
+            "Cannot open file " + Path("locked.ini"));
+  platform::SetFileFailure({});
+  EXPECT_EQ(TMemIniFile2(Wide(Path("locked.ini"))).ReadStringValue("S", "K", ""), "v");
 }
 
 TEST_F(MemIniFileTest, WideFileNamesReachTheDiskAsUtf8) {

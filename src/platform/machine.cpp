@@ -363,6 +363,7 @@ void ResetMachine() {
   AttachRegistry("", ignored);
   AttachClipboard("");
   SetClipboardFailure({});
+  SetFileFailure({});
 }
 
 }  // namespace platform

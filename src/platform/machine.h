@@ -61,7 +61,7 @@ std::vector<std::pair<std::string, std::string>> MachineSettings();
 bool SetMachineSetting(const std::string& key, const std::string& value, std::string& error);
 
 // Back to the defaults above, in memory only: detaches from the folder and empties the registry
-// and the clipboard (and clears the clipboard's failure injection).
+// and the clipboard (and clears the clipboard's and the files' failure injection).
 void ResetMachine();
 
 }  // namespace platform

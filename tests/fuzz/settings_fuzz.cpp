@@ -1,24 +1,15 @@
-// The settings file over arbitrary bytes: reading it never fails or reads outside the file, and
-// once written back it reads back the same.
-#include <unistd.h>
-
+// The settings file's reader over arbitrary bytes, from memory (the file itself has its own
+// tests): parsing never fails or reads outside the text, and the text written back parses to
+// the same store.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/mem_ini_file.h"
 
 namespace {
-
-std::u16string Path() {
-  static const std::string path = (std::filesystem::temp_directory_path() /
-                                   ("kestrova-settings-fuzz-" + std::to_string(getpid()) + ".ini"))
-                                      .string();
-  return std::u16string(path.begin(), path.end());
-}
 
 std::vector<engine::AnsiString> Lines(const engine::TMemIniFile2& ini) {
   std::vector<engine::AnsiString> lines;
@@ -29,12 +20,10 @@ std::vector<engine::AnsiString> Lines(const engine::TMemIniFile2& ini) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::u16string path = Path();
-  {
-    std::ofstream out(std::string(path.begin(), path.end()), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
-  engine::TMemIniFile2 ini(path);
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  // No file name: the store starts empty and nothing touches the disk.
+  engine::TMemIniFile2 ini(u"");
+  ini.SetAllLines(engine::TextToLines(bytes));
   std::vector<engine::AnsiString> sections, keys;
   ini.ReadSectionNames(sections);
   for (const engine::AnsiString& section : sections) {
@@ -46,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   ini.WriteStringValue("Zoom", "AutoZoom", "1");
-  ini.FlushFile();
-  engine::TMemIniFile2 again(path);
+  engine::TMemIniFile2 again(u"");
+  again.SetAllLines(engine::TextToLines(ini.FileText()));
   if (Lines(again) != Lines(ini)) std::abort();
   return 0;
 }

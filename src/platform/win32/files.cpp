@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <ctime>
+#include <mutex>
 
 namespace platform {
 namespace {
@@ -41,6 +43,36 @@ BOOL Fail(DWORD error) {
 
 BOOL FailErrno(DWORD fault) {
   return Fail(ErrorFromErrno(errno, fault));
+}
+
+// Creating the file, or putting it in place, failed: never one of the two codes that say the
+// file was created but its bytes did not reach it.
+DWORD CreationError(int error) {
+  const DWORD code = ErrorFromErrno(error, ERROR_CANNOT_MAKE);
+  return code == ERROR_DISK_FULL ? ERROR_CANNOT_MAKE : code;
+}
+
+// Writing the created file failed.
+DWORD WriteError(int error) {
+  return error == ENOSPC || error == EDQUOT ? ERROR_DISK_FULL : ERROR_WRITE_FAULT;
+}
+
+struct Failures {
+  std::atomic<bool> armed{false};  // so that calls without injected failures take no lock
+  std::mutex mutex;
+  FileFailure failure;
+};
+
+Failures& TheFailures() {
+  static Failures failures;
+  return failures;
+}
+
+bool Injected(std::set<std::string> FileFailure::*which, const std::string& path) {
+  Failures& f = TheFailures();
+  if (!f.armed.load(std::memory_order_acquire)) return false;
+  std::lock_guard lock(f.mutex);
+  return (f.failure.*which).contains(path);
 }
 
 // A NUL inside a name would silently name another file.
@@ -95,6 +127,7 @@ LONG PackDosTime(int year, int month, int day, int hour, int minute, int second)
 BOOL ReadWholeFile(const std::string& path, std::string& contents) {
   contents.clear();
   if (!ValidName(path)) return Fail(ERROR_INVALID_PARAMETER);
+  if (Injected(&FileFailure::unreadable, path)) return Fail(ERROR_ACCESS_DENIED);
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return FailErrno(ERROR_READ_FAULT);
   struct stat st {};
@@ -129,7 +162,7 @@ BOOL WriteFileAtomic(const std::string& path, std::string_view contents) {
     if (S_ISDIR(st.st_mode) || NoWriteBits(st.st_mode)) return Fail(ERROR_ACCESS_DENIED);
     mode = st.st_mode & 07777;
   } else if (errno != ENOENT) {
-    return FailErrno(ERROR_WRITE_FAULT);
+    return Fail(CreationError(errno));
   }
 
   std::string temp = path + ".XXXXXX";
@@ -137,14 +170,16 @@ BOOL WriteFileAtomic(const std::string& path, std::string_view contents) {
   if (fd < 0) {
     // The folder is missing or is not one.
     if (errno == ENOENT) return Fail(ERROR_PATH_NOT_FOUND);
-    return FailErrno(ERROR_WRITE_FAULT);
+    return Fail(CreationError(errno));
   }
   DWORD error = ERROR_SUCCESS;
-  if (::fchmod(fd, mode) != 0 || !WriteAll(fd, contents) || ::fsync(fd) != 0)
-    error = ErrorFromErrno(errno, ERROR_WRITE_FAULT);
-  if (::close(fd) != 0 && error == ERROR_SUCCESS) error = ErrorFromErrno(errno, ERROR_WRITE_FAULT);
+  if (::fchmod(fd, mode) != 0) error = CreationError(errno);
+  if (error == ERROR_SUCCESS && Injected(&FileFailure::short_write, path)) error = ERROR_DISK_FULL;
+  if (error == ERROR_SUCCESS && (!WriteAll(fd, contents) || ::fsync(fd) != 0))
+    error = WriteError(errno);
+  if (::close(fd) != 0 && error == ERROR_SUCCESS) error = WriteError(errno);
   if (error == ERROR_SUCCESS && ::rename(temp.c_str(), path.c_str()) != 0)
-    error = ErrorFromErrno(errno, ERROR_ACCESS_DENIED);
+    error = CreationError(errno);
   if (error != ERROR_SUCCESS) {
     ::unlink(temp.c_str());
     return Fail(error);
@@ -192,6 +227,22 @@ BOOL FileWriteTime(const std::string& path, std::int64_t& nanoseconds) {
   return TRUE;
 }
 
+BOOL SetFileWriteTime(const std::string& path, std::int64_t nanoseconds) {
+  if (!ValidName(path)) return Fail(ERROR_INVALID_PARAMETER);
+  struct timespec times[2]{};
+  times[0].tv_nsec = UTIME_OMIT;
+  std::int64_t seconds = nanoseconds / 1000000000;
+  std::int64_t rest = nanoseconds % 1000000000;
+  if (rest < 0) {
+    rest += 1000000000;
+    --seconds;
+  }
+  times[1].tv_sec = static_cast<std::time_t>(seconds);
+  times[1].tv_nsec = static_cast<long>(rest);
+  if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) return FailErrno(ERROR_ACCESS_DENIED);
+  return TRUE;
+}
+
 BOOL SetFileReadOnly(const std::string& path, bool read_only) {
   struct stat st {};
   if (!Stat(path, st)) return FailErrno(ERROR_ACCESS_DENIED);
@@ -217,6 +268,14 @@ BOOL DeleteFile(const std::string& path) {
   if (S_ISREG(st.st_mode) && NoWriteBits(st.st_mode)) return Fail(ERROR_ACCESS_DENIED);
   if (::unlink(path.c_str()) != 0) return FailErrno(ERROR_ACCESS_DENIED);
   return TRUE;
+}
+
+void SetFileFailure(const FileFailure& failure) {
+  Failures& f = TheFailures();
+  std::lock_guard lock(f.mutex);
+  f.failure = failure;
+  f.armed.store(!failure.unreadable.empty() || !failure.short_write.empty(),
+                std::memory_order_release);
 }
 
 }  // namespace platform

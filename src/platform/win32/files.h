@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -25,7 +26,9 @@ BOOL ReadWholeFile(const std::string& path, std::string& contents);
 // part. On failure the old file stays whole and the temporary file is removed. A read-only
 // target is refused with ERROR_ACCESS_DENIED (clear the attribute first), as is a folder.
 // A new file gets mode 0644; a replaced one keeps its mode. ERROR_DISK_FULL or
-// ERROR_WRITE_FAULT say that the temporary file was created but could not be written.
+// ERROR_WRITE_FAULT say that the temporary file was created but could not be written; every
+// failure to create the file or to put it in place has another code (ERROR_CANNOT_MAKE where
+// no closer one fits).
 BOOL WriteFileAtomic(const std::string& path, std::string_view contents);
 
 // Whether `path` names a regular file (after following links); a folder is not a file.
@@ -42,6 +45,8 @@ LONG FileAge(const std::string& path);
 // The last-write time of a regular file in nanoseconds since 1970 (UTC), for comparisons finer
 // than FileAge's two seconds.
 BOOL FileWriteTime(const std::string& path, std::int64_t& nanoseconds);
+// Sets it, on a file or a folder, whether or not it is read-only.
+BOOL SetFileWriteTime(const std::string& path, std::int64_t nanoseconds);
 
 // Read-only means no write permission bit at all. Setting it clears every write bit; clearing it
 // gives the owner write permission. Works on files and folders.
@@ -51,5 +56,15 @@ BOOL IsFileReadOnly(const std::string& path, bool& read_only);
 // Deletes a file. A folder or a read-only file is refused with ERROR_ACCESS_DENIED, as on
 // Windows.
 BOOL DeleteFile(const std::string& path);
+
+// Failure injection for tests; ResetMachine clears it. Reading a file named (exactly) in
+// `unreadable` fails with ERROR_ACCESS_DENIED, as a file that another process holds locked.
+// Writing a file named in `short_write` creates its temporary file, then fails as on a full
+// disk (ERROR_DISK_FULL), so the old file stays whole.
+struct FileFailure {
+  std::set<std::string> unreadable;
+  std::set<std::string> short_write;
+};
+void SetFileFailure(const FileFailure& failure);
 
 }  // namespace platform

@@ -132,12 +132,36 @@ TEST_F(FilesTest, FailedWriteKeepsTheOldFileWhole) {
       {Path("plain/x"), ERROR_PATH_NOT_FOUND},  // a file used as a folder
       {Path("none/x"), ERROR_PATH_NOT_FOUND},   // a missing folder
       {"", ERROR_INVALID_PARAMETER},
+      // The file cannot be made: never a code that says its bytes were not written.
+      {Path("loop/x"), ERROR_CANNOT_MAKE},
+      {Path("loop"), ERROR_CANNOT_MAKE},
   };
+  fs::create_symlink("loop", dir_ / "loop");
   for (const Case& c : cases)
     EXPECT_EQ(ErrorOf(platform::WriteFileAtomic(c.path, "new")), c.error) << c.path;
   EXPECT_EQ(Get("kept"), "old contents");
-  EXPECT_EQ(Names(), (std::vector<std::string>{"kept", "plain", "taken"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"kept", "loop", "plain", "taken"}));
   EXPECT_TRUE(fs::is_empty(dir_ / "taken"));
+}
+
+TEST_F(FilesTest, InjectedFailuresHitOnlyTheirFiles) {
+  Put("locked", "locked contents");
+  Put("full", "old contents");
+  Put("other", "x");
+  platform::SetFileFailure({{Path("locked")}, {Path("full"), Path("new")}});
+  std::string contents = "junk";
+  EXPECT_EQ(ErrorOf(platform::ReadWholeFile(Path("locked"), contents)), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(contents, "");
+  EXPECT_TRUE(platform::FileExists(Path("locked")));
+  EXPECT_EQ(ErrorOf(platform::WriteFileAtomic(Path("full"), "new contents")), ERROR_DISK_FULL);
+  EXPECT_EQ(ErrorOf(platform::WriteFileAtomic(Path("new"), "new contents")), ERROR_DISK_FULL);
+  EXPECT_TRUE(platform::WriteFileAtomic(Path("other"), "y"));
+  EXPECT_EQ(Get("other"), "y");
+  // The old file whole, no new one and no temporary file left behind.
+  EXPECT_EQ(Names(), (std::vector<std::string>{"full", "locked", "other"}));
+  platform::SetFileFailure({});
+  EXPECT_EQ(Get("locked"), "locked contents");
+  EXPECT_EQ(Get("full"), "old contents");
 }
 
 TEST_F(FilesTest, ReadOnlyMeansNoWriteBits) {
@@ -204,6 +228,15 @@ TEST_F(FilesTest, FileWriteTimeIsFinerThanTheAge) {
   ASSERT_TRUE(platform::FileWriteTime(Path("f"), ns));
   EXPECT_EQ(ns, 1700000000123456789);
   EXPECT_EQ(ErrorOf(platform::FileWriteTime(Path("missing"), ns)), ERROR_FILE_NOT_FOUND);
+
+  // Set back, on a read-only file too, and before 1970.
+  ASSERT_TRUE(platform::SetFileReadOnly(Path("f"), true));
+  for (const std::int64_t when : {std::int64_t{4102444800000000001}, std::int64_t{-1500000000}}) {
+    ASSERT_TRUE(platform::SetFileWriteTime(Path("f"), when));
+    ASSERT_TRUE(platform::FileWriteTime(Path("f"), ns));
+    EXPECT_EQ(ns, when);
+  }
+  EXPECT_EQ(ErrorOf(platform::SetFileWriteTime(Path("missing"), 0)), ERROR_FILE_NOT_FOUND);
 }
 
 }  // namespace
