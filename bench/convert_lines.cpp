@@ -1,9 +1,11 @@
 // convert_lines trad|simp: converts UTF-8 lines from standard input to standard output.
 //
-// Each line goes through engine::ConvertScript on its own. A CR before the LF is kept as it was,
-// and a last line without LF is written without one. Invalid UTF-8 becomes U+FFFD.
+// Each line goes through the engine's script conversion on its own. A CR before the LF is kept
+// as it was, and a last line without LF is written without one. Invalid UTF-8 becomes U+FFFD.
 
 #include <unicode/ustring.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,7 +24,8 @@ namespace {
 
 constexpr std::size_t kReadSize = std::size_t{1} << 20;
 constexpr std::size_t kFlushSize = std::size_t{1} << 20;
-// A longer line is converted in pieces, which keeps memory bounded and lengths within ICU's int32.
+// A longer line is converted in pieces, which keeps memory bounded and lengths within ICU's int32;
+// each piece ends where the engine allows a cut, so that no phrase is split.
 constexpr std::size_t kMaxPiece = std::size_t{16} << 20;
 constexpr UChar32 kReplacement = 0xFFFD;
 
@@ -46,22 +49,10 @@ void WriteAll(std::string_view bytes) {
   }
 }
 
-// Where a piece of an over-long line may end without splitting a UTF-8 sequence.
-std::size_t PieceEnd(std::string_view s) {
-  std::size_t i = s.size();
-  int back = 0;
-  while (back < 3 && i > 0 && (static_cast<unsigned char>(s[i - 1]) & 0xC0) == 0x80) {
-    --i;
-    ++back;
-  }
-  if (i > 0 && static_cast<unsigned char>(s[i - 1]) >= 0xC0) return i - 1;
-  return s.size();
-}
-
 // Reuses one UTF-16 buffer for every line, so converting allocates nothing per character.
 class LineConverter {
  public:
-  explicit LineConverter(engine::TConvDirection direction) : direction_(direction) {
+  explicit LineConverter(engine::TConvDirection direction) : script_(direction) {
     wide_.reserve(4096);
   }
 
@@ -69,15 +60,43 @@ class LineConverter {
   void Convert(std::string_view line, std::string& out) {
     const bool cr = !line.empty() && line.back() == '\r';
     if (cr) line.remove_suffix(1);
-    if (!line.empty()) {
-      ToWide(line);
-      engine::ConvertScript(wide_, direction_);
-      AppendUtf8(out);
-    }
+    ConvertPiece(line, out);
     if (cr) out.push_back('\r');
   }
 
+  // Appends the conversion of `text` up to the last place where the engine allows a cut, and
+  // returns the length of that part: 0 when there is no such place.
+  std::size_t ConvertHead(std::string_view text, std::string& out) {
+    const std::size_t cut = LastCut(text);
+    if (cut > 0) ConvertPiece(text.substr(0, cut), out);
+    return cut;
+  }
+
  private:
+  void ConvertPiece(std::string_view piece, std::string& out) {
+    if (piece.empty()) return;
+    ToWide(piece);
+    script_.Convert(wide_);
+    AppendUtf8(out);
+  }
+
+  // The start of the last well-formed character of `text` (not its first) before which the
+  // engine allows a cut; the decoder reads such a character afresh whatever came before it.
+  std::size_t LastCut(std::string_view text) const {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto size = static_cast<int32_t>(text.size());
+    for (int32_t at = size; at-- > 1;) {
+      if (U8_IS_TRAIL(bytes[at])) continue;
+      int32_t next = at;
+      UChar32 c = 0;
+      U8_NEXT(bytes, next, size, c);
+      if (c < 0) continue;
+      if (script_.CutsBefore(U16_LENGTH(c) == 1 ? static_cast<char16_t>(c) : U16_LEAD(c)))
+        return static_cast<std::size_t>(at);
+    }
+    return 0;
+  }
+
   void ToWide(std::string_view line) {
     // Never more UTF-16 units than UTF-8 bytes, substitutions included.
     wide_.resize(line.size());
@@ -103,7 +122,7 @@ class LineConverter {
     out.resize(start + static_cast<std::size_t>(length));
   }
 
-  engine::TConvDirection direction_;
+  engine::ScriptConverter script_;
   std::u16string wide_;
 };
 
@@ -112,6 +131,7 @@ void Run(engine::TConvDirection direction) {
   LineConverter converter(direction);
   const auto buffer = std::make_unique<char[]>(kReadSize);
   std::string carry;  // the start of a line that the last read did not finish
+  std::size_t piece_limit = kMaxPiece;
   std::string out;
   out.reserve(kFlushSize + kReadSize * 3);
 
@@ -142,12 +162,13 @@ void Run(engine::TConvDirection direction) {
       }
     }
     carry.append(chunk.substr(pos));
-    if (carry.size() >= kMaxPiece) {
-      const std::size_t end = PieceEnd(carry);
-      converter.Convert(std::string_view(carry).substr(0, end), out);
-      carry.erase(0, end);
+    if (carry.size() >= piece_limit) {
+      const std::size_t done = converter.ConvertHead(carry, out);
+      carry.erase(0, done);
       WriteAll(out);
       out.clear();
+      // A text with no place to cut waits until it has doubled before the next look.
+      piece_limit = done > 0 ? kMaxPiece : 2 * carry.size();
     }
   }
   if (!carry.empty()) converter.Convert(carry, out);

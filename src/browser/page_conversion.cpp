@@ -1,6 +1,5 @@
 #include "browser/page_conversion.h"
 
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,14 +11,13 @@
 #include "browser/link_encoding.h"
 #include "browser/shared_state.h"
 #include "browser/wide_string_conversion.h"
+#include "engine/convert_script.h"
 #include "engine/convert_stream.h"
 #include "engine/detect_encoding.h"
-#include "engine/tables.h"
 #include "platform/browser/html_document.h"
 #include "platform/com/bstr.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/variant.h"
-#include "platform/win32/code_pages.h"
 
 namespace browser {
 namespace {
@@ -150,10 +148,6 @@ void HookHelperForms(IWebBrowser2* browser, IWebBrowser2* top) {
                            ignored.Put());
 }
 
-// The detector reads no further than the first 3,006 bytes for its UTF-8 test and the first
-// 5,121 two-byte codes for its vote.
-constexpr std::size_t kUtf8Sample = 3006;
-constexpr std::size_t kVoteCodes = 5121;
 // The first head of a long body text that the charset test converts, enough for the vote of
 // a text of mostly Chinese; each next one is four times longer.
 constexpr std::size_t kFirstHead = 6144;
@@ -167,46 +161,12 @@ engine::AnsiString Utf16LeBytes(std::u16string_view text) {
   return bytes;
 }
 
-// Whether the detector has read all it reads before the end of `bytes`: whatever followed
-// them could not change its verdict.
-bool DetectionEndsWithin(std::string_view bytes) {
-  if (bytes.size() < kUtf8Sample) return false;
-  std::size_t codes = 0;
-  for (std::size_t i = 0; i + 1 < bytes.size();) {
-    if (static_cast<unsigned char>(bytes[i]) < 0x81) {
-      ++i;
-      continue;
-    }
-    i += 2;
-    if (++codes == kVoteCodes) return true;
-  }
-  return false;
-}
-
-// Whether script conversion in `direction` turns a text up to a line break into exactly the
-// start of what it makes of the whole text. Every step works unit by unit, or left to right
-// in step with the text, but two: phrase replacement, which cannot read past a line break
-// unless a phrase holds one after its first byte, and the putting back of characters that the
-// target code page cannot carry, which pairs their stand-ins (U+001F) with them in order and
-// so stays in step unless a phrase writes a stand-in of its own.
-bool ConvertsLineByLine(TConvDirection direction) {
-  if (direction != engine::cdToTraditional && direction != engine::cdToSimplified) return true;
-  if (!IsValidCodePage(engine::kGBKCodePage) || !IsValidCodePage(engine::kBig5CodePage))
-    return false;
-  engine::EnsureTables();
-  if (engine::ScriptUnitsFor(direction)[u'\n'] != u'\n') return false;
-  const std::shared_ptr<const engine::PhraseTable> phrases = engine::PhraseTableFor(direction);
-  return !phrases || (!phrases->KeysHoldAfterFirst('\n') && !phrases->ValuesHold('\x1F'));
-}
-
 // The text's first `units` units and on to the next line break, without it; the whole text
-// when no line break follows, or when the head holds a stand-in character of its own.
+// when no line break follows.
 std::u16string_view HeadOf(std::u16string_view text, std::size_t units) {
   if (units >= text.size()) return text;
   const std::size_t end = text.find(u'\n', units);
-  if (end == std::u16string_view::npos) return text;
-  const std::u16string_view head = text.substr(0, end);
-  return head.find(u'\x1F') == std::u16string_view::npos ? head : text;
+  return end == std::u16string_view::npos ? text : text.substr(0, end);
 }
 
 // The text in `target`'s code page as ConvertStream makes it, or as much of its start as
@@ -215,13 +175,16 @@ engine::AnsiString BytesForDetection(std::u16string_view text, TTextEncoding tar
                                      TConvDirection direction) {
   // The script that ConvertStream converts to on the way to the target.
   const TConvDirection script = target == engine::teBig5 ? engine::cdToTraditional : direction;
-  const bool by_heads = text.size() > kFirstHead && ConvertsLineByLine(script);
+  // A head cut before a line break converts to the start of what the whole text converts to
+  // when the engine allows a cut there; every other step of the way works unit by unit.
+  const bool by_heads =
+      text.size() > kFirstHead && engine::ScriptConverter(script).CutsBefore(u'\n');
   for (std::size_t units = kFirstHead; by_heads && units < text.size(); units *= 4) {
     const std::u16string_view head = HeadOf(text, units);
     if (head.size() == text.size()) break;
     engine::AnsiString bytes = Utf16LeBytes(head);
     engine::ConvertStream(bytes, engine::teUTF16LE, target, direction, false);
-    if (DetectionEndsWithin(bytes)) return bytes;
+    if (engine::DetectionSettledWithin(bytes)) return bytes;
   }
   engine::AnsiString bytes = Utf16LeBytes(text);
   engine::ConvertStream(bytes, engine::teUTF16LE, target, direction, false);

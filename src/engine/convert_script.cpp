@@ -99,7 +99,8 @@ void ScriptConverter::Convert(WideString& text) const {
   const ScriptUnits& units = *units_;
 
   // One pass to target bytes; both bytes are stored and the output moves on by the code's width.
-  // The short texts of a page's nodes stay on the stack.
+  // The short texts of a page's nodes stay on the stack. A character that the target cannot
+  // carry is left out, and where it stood is kept.
   const std::size_t n = text.size();
   std::array<char, kShortText> short_bytes;
   AnsiString long_bytes;
@@ -109,12 +110,14 @@ void ScriptConverter::Convert(WideString& text) const {
     bytes = long_bytes.data();
   }
   std::vector<char16_t> saved;
+  std::vector<std::size_t> saved_at;
   std::size_t o = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    std::uint16_t code = units[text[i]];
+    const std::uint16_t code = units[text[i]];
     if (code == ScriptUnits::kOutside) [[unlikely]] {
       saved.push_back(text[i]);
-      code = kPlaceholder;
+      saved_at.push_back(o);
+      continue;
     }
     const bool wide = code >= 0x100;
     bytes[o] = static_cast<char>(wide ? code >> 8 : code);
@@ -122,14 +125,49 @@ void ScriptConverter::Convert(WideString& text) const {
     o += 1 + static_cast<std::size_t>(wide);
   }
   const std::string_view mapped(bytes, o);
+  const unsigned target = TargetCodePage(direction_);
   AnsiString replaced;
-  const bool any = phrases_ && ReplacePhrasesInto(mapped, *phrases_, replaced);
-  CodePageToWide(any ? std::string_view(replaced) : mapped, TargetCodePage(direction_), text);
-
-  std::size_t next = 0;
-  for (std::size_t i = 0; i < text.size() && next < saved.size(); ++i) {
-    if (text[i] == kPlaceholder) text[i] = saved[next++];
+  if (saved.empty()) {
+    const bool any = phrases_ && ReplacePhrasesInto(mapped, *phrases_, replaced);
+    CodePageToWide(any ? std::string_view(replaced) : mapped, target, text);
+    return;
   }
+  // The runs between the characters left out go through the phrases and the code page each on
+  // its own, and every saved character goes back between them: no phrase reaches across one,
+  // and nothing that the text or a phrase holds can take its place.
+  WideString out, run;
+  out.reserve(n);
+  std::size_t start = 0;
+  for (std::size_t k = 0; k <= saved.size(); ++k) {
+    const std::size_t end = k < saved.size() ? saved_at[k] : mapped.size();
+    const std::string_view piece = mapped.substr(start, end - start);
+    if (!piece.empty()) {
+      const bool any = phrases_ && ReplacePhrasesInto(piece, *phrases_, replaced);
+      CodePageToWide(any ? std::string_view(replaced) : piece, target, run);
+      out += run;
+    }
+    if (k < saved.size()) out.push_back(saved[k]);
+    start = end;
+  }
+  text.swap(out);
+}
+
+bool ScriptConverter::CutsBefore(char16_t unit) const {
+  if (!units_) return true;
+  const std::uint16_t code = (*units_)[unit];
+  if (code == ScriptUnits::kOutside || !phrases_) return true;
+  // A single byte from 0x81 up reads as a lead byte to the phrases, which then step over the
+  // byte after it.
+  if (code >= 0x81 && code < 0x100) return false;
+  const std::size_t index =
+      code < 0x100 ? code + std::size_t{kSingleByteIndexBase} : std::size_t{code} - kFirstCode;
+  return index < kFixIndexSize && !phrases_->HoldsAfterFirst(index);
+}
+
+std::size_t ScriptConverter::LastCut(std::u16string_view text) const {
+  for (std::size_t p = text.size(); p-- > 1;)
+    if (CutsBefore(text[p])) return p;
+  return 0;
 }
 
 void ConvertScript(WideString& text, TConvDirection direction) {

@@ -19,6 +19,14 @@ class ScriptConverter {
   // As ConvertScript.
   void Convert(WideString& text) const;
 
+  // Whether a text may be cut right before `unit`: converting the two parts one after the other
+  // then gives what converting the whole text gives. True where no phrase holds the unit's
+  // character after its first one, and before a character that the target cannot carry (which
+  // no phrase reaches across); always when texts are left unchanged.
+  bool CutsBefore(char16_t unit) const;
+  // The last position p in [1, text.size()) where CutsBefore(text[p]) holds; 0 when none does.
+  std::size_t LastCut(std::u16string_view text) const;
+
  private:
   TConvDirection direction_;
   const ScriptUnits* units_ = nullptr;  // null: texts are left unchanged
@@ -26,8 +34,9 @@ class ScriptConverter {
 };
 
 // Every character that has no counterpart, or that either code page cannot carry, comes back
-// unchanged at its place; text outside the Basic Multilingual Plane is left as it was. When code
-// page 936 or 950 is missing, the text is left unchanged. cdNone leaves it unchanged too.
+// unchanged at its place, whatever else the text holds; text outside the Basic Multilingual Plane
+// is left as it was. When code page 936 or 950 is missing, the text is left unchanged. cdNone
+// leaves it unchanged too.
 void ConvertScript(WideString& text, TConvDirection direction);
 
 // What every unit becomes in the target code page before the phrases run (for the tables

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine/code_page_text.h"
 #include "platform/machine.h"
 
@@ -32,6 +34,12 @@ TEST(ConvertScriptTest, MapsCharactersAndPhrases) {
       // Question marks and squares of the input are the input's.
       {cdToTraditional, u"?\u25A1\u56FD", u"?\u25A1\u570B"},
       {cdToSimplified, u"\u001F\u570B", u"\u001F\u56FD"},
+      // A control character U+001F never takes the place of a character put back.
+      {cdToTraditional, u"\u001F\uD55C", u"\u001F\uD55C"},
+      {cdToSimplified, u"\u001F\uD55C", u"\u001F\uD55C"},
+      {cdToTraditional, u"\uD55C\u001F\u56FD\u001F\uAD6D", u"\uD55C\u001F\u570B\u001F\uAD6D"},
+      // Nor does a phrase reach across one.
+      {cdToTraditional, u"\u5934\uD55C\u53D1", u"\u982D\uD55C\u767C"},
       // Outside the Basic Multilingual Plane: each surrogate is put back.
       {cdToTraditional, u"\U0001F600\u56FD\U00020000", u"\U0001F600\u570B\U00020000"},
       {cdToSimplified, WideString{0xD800, 0x570B, 0xDC00}, WideString{0xD800, 0x56FD, 0xDC00}},
@@ -72,6 +80,42 @@ TEST(ConvertScriptTest, EveryCharacterAloneGivesOneCharacter) {
             << std::hex << static_cast<unsigned>(u);
       }
     }
+  }
+}
+
+// Texts cut where the converter allows give, part by part, what the whole text gives: over
+// random texts of characters that phrases hold, that the code pages cannot carry, and line
+// breaks.
+TEST(ConvertScriptTest, TextsCutWhereAllowedConvertAsAWhole) {
+  const std::u16string_view letters[] = {
+      u"\u5934\u53D1\u56FD\u4E2D\u6D77\u91CC7\n \u001F\uD55C?\u5E76a",  // 头发国中海里7
+      u"\u982D\u9AEE\u767C\u8986\u570B\u88E1\u9EB5\n \u001F\uD55C?a",   // 頭髮發覆國裡麵
+  };
+  std::mt19937 random(7);
+  for (const TConvDirection direction : {cdToTraditional, cdToSimplified}) {
+    const ScriptConverter converter(direction);
+    const std::u16string_view alphabet = letters[direction];
+    std::size_t cuts = 0;
+    for (int round = 0; round < 300; ++round) {
+      WideString text;
+      for (std::size_t i = random() % 40; i > 0; --i) text += alphabet[random() % alphabet.size()];
+      const WideString whole = Converted(text, direction);
+      std::size_t last = 0;
+      for (std::size_t p = 1; p < text.size(); ++p) {
+        if (!converter.CutsBefore(text[p])) continue;
+        last = p;
+        ++cuts;
+        ASSERT_EQ(Converted(text.substr(0, p), direction) + Converted(text.substr(p), direction),
+                  whole)
+            << direction << " cut at " << p << " of " << testing::PrintToString(text);
+      }
+      EXPECT_EQ(converter.LastCut(text), last);
+    }
+    EXPECT_GT(cuts, 1000u);
+    // A character that a phrase holds after its first one is no place to cut.
+    EXPECT_FALSE(converter.CutsBefore(direction == cdToTraditional ? u'\u53D1' : u'\u8986'));
+    EXPECT_TRUE(converter.CutsBefore(u'\n'));
+    EXPECT_TRUE(converter.CutsBefore(u'\uD55C'));
   }
 }
 

@@ -1,13 +1,10 @@
 #include "engine/detect_encoding.h"
 
 #include <algorithm>
-#include <bitset>
 #include <cstdint>
-#include <string>
+#include <cstring>
 
 #include "engine/char_maps.h"
-#include "engine/engine_error.h"
-#include "engine/resource_data.h"
 #include "engine/tables.h"
 
 namespace engine {
@@ -20,10 +17,6 @@ constexpr std::size_t kUtf8Stop = 3000;
 constexpr std::size_t kMaxPairs = 5120;
 // Below this many codes a tie says nothing.
 constexpr std::size_t kMinPairs = 50;
-constexpr std::size_t kVoteCodes = 146;
-
-// The codes of a vote table, one bit each: a page asks about thousands of codes.
-using VoteSet = std::bitset<0x10000>;
 
 unsigned char At(std::string_view bytes, std::size_t i) {
   return static_cast<unsigned char>(bytes[i]);
@@ -33,35 +26,37 @@ bool IsContinuation(std::string_view bytes, std::size_t i) {
   return i < bytes.size() && (At(bytes, i) & 0xC0) == 0x80;
 }
 
-VoteSet LoadVoteSet(std::string_view name) {
-  const std::string_view data = RawResource(name);
-  if (data.size() != 2 * kVoteCodes) {
-    throw EngineError("Built-in table " + std::string(name) + " has " +
-                      std::to_string(data.size()) + " bytes, not " +
-                      std::to_string(2 * kVoteCodes));
-  }
-  VoteSet set;
-  for (std::size_t i = 0; i < kVoteCodes; ++i) set.set(At(data, 2 * i) << 8 | At(data, 2 * i + 1));
-  return set;
-}
-
-TTextEncoding Vote(std::string_view bytes) {
-  const VoteSet big5 = LoadVoteSet("testtbl1");
-  const VoteSet gbk = LoadVoteSet("testtbl2");
-  std::size_t n_big5 = 0, n_gbk = 0, not_gb2312 = 0, pairs = 0;
-  for (std::size_t i = 0; i + 1 < bytes.size();) {
-    // A byte below 0x81 is a character of its own; the next pair starts after it.
+// Calls count(code) for each double-byte code in reading order until it returns false. A byte
+// below 0x81 is a character of its own; the next code starts after it.
+template <typename Count>
+void ForEachCode(std::string_view bytes, Count count) {
+  const std::size_t n = bytes.size();
+  for (std::size_t i = 0; i + 1 < n;) {
     if (At(bytes, i) < 0x81) {
       ++i;
+      // Plain ASCII eight bytes at a time: a text may hold long runs of it between its codes.
+      for (std::uint64_t word; i + 8 <= n; i += 8) {
+        std::memcpy(&word, bytes.data() + i, 8);
+        if (word & 0x8080808080808080u) break;
+      }
       continue;
     }
     const auto code = static_cast<std::uint16_t>(At(bytes, i) << 8 | At(bytes, i + 1));
     i += 2;
-    n_big5 += big5[code];
-    n_gbk += gbk[code];
-    not_gb2312 += !IsGBCode(code, 0);
-    if (++pairs > kMaxPairs) break;
+    if (!count(code)) return;
   }
+}
+
+TTextEncoding Vote(std::string_view bytes) {
+  const VoteTables& votes = DetectionVotes();
+  std::size_t n_big5 = 0, n_gbk = 0, not_gb2312 = 0, pairs = 0;
+  ForEachCode(bytes, [&](std::uint16_t code) {
+    const unsigned vote = votes.Votes(code);
+    n_big5 += vote & 1;
+    n_gbk += vote >> 1;
+    not_gb2312 += !IsGBCode(code, 0);
+    return ++pairs <= kMaxPairs;
+  });
   if (pairs == 0) return teUnknown;
   if (n_gbk > n_big5) return teGBK;
   if (n_big5 > n_gbk) return teBig5;
@@ -113,6 +108,14 @@ TDetection DetectEncoding(std::string_view bytes) {
   if (bom.encoding != teUnknown) return bom;
   if (LooksLikeUtf8(bytes)) return {teUTF8, 0};
   return {Vote(bytes), 0};
+}
+
+bool DetectionSettledWithin(std::string_view bytes) {
+  // The mark and the UTF-8 test read within the sample; the vote up to its last code.
+  if (bytes.size() < kUtf8Sample) return false;
+  std::size_t codes = 0;
+  ForEachCode(bytes, [&codes](std::uint16_t) { return ++codes <= kMaxPairs; });
+  return codes > kMaxPairs;
 }
 
 bool IsAsciiText(std::u16string_view text) {

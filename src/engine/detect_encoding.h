@@ -30,6 +30,10 @@ bool LooksLikeUtf8(std::string_view bytes);
 // Loads the engine's tables first; throws EngineError when a built-in table is missing or bad.
 TDetection DetectEncoding(std::string_view bytes);
 
+// Whether DetectEncoding reads nothing past the end of `bytes`: whatever followed them, it would
+// give the same answer. A caller can then detect on the start of a long text.
+bool DetectionSettledWithin(std::string_view bytes);
+
 // True when no unit is above U+0080 (U+0080 itself counts as plain).
 bool IsAsciiText(std::u16string_view text);
 

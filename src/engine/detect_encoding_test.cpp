@@ -182,6 +182,9 @@ TEST(DetectEncodingTest, Vote) {
       {"0x80 stepped over", Bytes({0x80, 0xA3, 0xAC}), teGBK},
       {"ascii stepped over", "x" + gbk_comma + "y" + gbk_comma, teGBK},
       {"odd last byte", big5_comma + Bytes({0xA3}), teBig5},
+      // Long runs of ASCII, with a 0x80 among them, between the codes.
+      {"ascii runs", AnsiString(1001, 'x') + gbk_comma + AnsiString(17, 'y') + gbk_comma, teGBK},
+      {"0x80 in a run", AnsiString(20, 'x') + "\x80" + AnsiString(23, 'x') + big5_comma, teBig5},
       {"lone lead byte", Bytes({0x41, 0xA3}), teUnknown},
   };
   for (const Case& c : cases) {
@@ -189,6 +192,33 @@ TEST(DetectEncodingTest, Vote) {
     const TDetection d = DetectEncoding(c.in);
     EXPECT_EQ(d.encoding, c.encoding);
     EXPECT_EQ(d.position, 0u);
+  }
+}
+
+TEST(DetectEncodingTest, SettledWithinMeansNothingAfterCanChangeTheAnswer) {
+  const AnsiString gb2312 = Bytes({0xB0, 0xA1});
+  struct Case {
+    const char* name;
+    AnsiString in;
+    bool settled;
+  } cases[] = {
+      {"5,120 codes", Repeat(gb2312, 5120), false},
+      {"5,121 codes", Repeat(gb2312, 5121), true},
+      {"5,121 codes after ascii", AnsiString(9000, 'a') + Repeat(gb2312, 5121), true},
+      {"a long text of ascii", AnsiString(100000, 'a'), false},
+      // The UTF-8 test reads 3,006 bytes: a bad sequence after fewer would change its answer.
+      {"utf8 within the sample", Repeat(Bytes({0xE4, 0xB8, 0xAD}), 6000), true},
+      {"utf8 short of the sample", Repeat(Bytes({0xE4, 0xB8, 0xAD}), 1000), false},
+      {"short", Repeat(gb2312, 100), false},
+  };
+  const AnsiString tails[] = {Repeat(Bytes({0xA1, 0x41}), 200), Repeat(Bytes({0xA3, 0xAC}), 200),
+                              Bytes({0xFF}), ""};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DetectionSettledWithin(c.in), c.settled);
+    if (!c.settled) continue;
+    for (const AnsiString& tail : tails)
+      EXPECT_EQ(DetectEncoding(c.in + tail).encoding, DetectEncoding(c.in).encoding);
   }
 }
 

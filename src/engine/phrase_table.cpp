@@ -87,16 +87,31 @@ std::size_t PhraseTable::FollowBit(std::size_t slot, int next, int after) {
   return std::size_t{word} << 6 | bit;
 }
 
+void PhraseTable::MarkInner(std::string_view key) {
+  const auto byte = [&key](std::size_t j) { return static_cast<unsigned char>(key[j]); };
+  for (std::size_t j = key.empty() || byte(0) < 0x81 ? 1 : 2; j < key.size();) {
+    if (byte(j) < 0x81) {
+      inner_.Set(byte(j) + kSingleByteIndexBase);
+      ++j;
+    } else if (j + 1 < key.size()) {
+      if (const std::int32_t i = CharIndex(key.substr(j, 2)); i >= 0)
+        inner_.Set(static_cast<std::size_t>(i));
+      j += 2;
+    } else {
+      // A key that ends on a lead byte reaches into every character that starts with it.
+      for (unsigned trail = 0x40; byte(j) <= 0xFE && trail <= 0xFE; ++trail)
+        inner_.Set((byte(j) << 8 | trail) - 0x8140u);
+      ++j;
+    }
+  }
+}
+
 void PhraseTable::Seal() {
   sealed_ = true;
   flags_.fill(0);
   follows_.Reset();
-  key_bytes_.Reset();
-  value_bytes_.Reset();
-  for (const std::string_view key : keys)
-    for (std::size_t j = 1; j < key.size(); ++j) key_bytes_.Set(static_cast<unsigned char>(key[j]));
-  for (const std::string_view value : values)
-    for (const char c : value) value_bytes_.Set(static_cast<unsigned char>(c));
+  inner_.Reset();
+  for (const std::string_view key : keys) MarkInner(key);
   for (std::size_t i = 0; i < kFixIndexSize; ++i) {
     const TFixIndexEntry entry = index[i];
     if (entry.First < 0) continue;

@@ -65,10 +65,10 @@ struct PhraseTable {
     return may != 0;
   }
 
-  // Whether some key holds `byte` after its first byte, and whether some replacement holds it;
-  // true for a table that is not sealed, which has not looked.
-  bool KeysHoldAfterFirst(unsigned char byte) const { return !sealed_ || key_bytes_[byte]; }
-  bool ValuesHold(unsigned char byte) const { return !sealed_ || value_bytes_[byte]; }
+  // Whether some key holds the character of index `i` after its first character (also where a
+  // key ends in the middle of one); true for a table that is not sealed, which has not looked.
+  // A text can be cut before a character that no key holds so: no phrase reaches across.
+  bool HoldsAfterFirst(std::size_t i) const { return !sealed_ || inner_[i]; }
 
   // Bytes held, for the memory figures.
   std::size_t MemoryBytes() const {
@@ -79,6 +79,7 @@ struct PhraseTable {
  private:
   static constexpr int kFollowBits = 18;
   static std::size_t FollowBit(std::size_t i, int next, int after);
+  void MarkInner(std::string_view key);
   bool sealed_ = false;
   // Four bits per index, side by side, so that one word answers all that a character asks.
   static constexpr unsigned kOrdered = 1;
@@ -94,8 +95,7 @@ struct PhraseTable {
   }
   std::array<std::uint64_t, (kFixIndexSize + 15) / 16> flags_{};
   BitSet<std::size_t{1} << kFollowBits> follows_;
-  BitSet<256> key_bytes_;
-  BitSet<256> value_bytes_;
+  BitSet<kFixIndexSize> inner_;
 };
 
 // The index of the character that starts at `bytes`, or -1 when it has none.

@@ -43,17 +43,23 @@ TEST(PhraseTableTest, LongerKeyFirstAndFirstOfEqualKeysWins) {
   EXPECT_EQ(ReplacePhrases("", table), "");
 }
 
-TEST(PhraseTableTest, SealedTablesKnowTheBytesOfTheirKeysAndReplacements) {
+TEST(PhraseTableTest, SealedTablesKnowWhichCharactersTheirKeysHoldAfterTheFirst) {
+  // Keys "abc", "d" + A4 40, and one that ends on the lead byte B0.
   PhraseTable table = PhraseTableFromResources(
-      "abc\nd\n", "X\x1F\nY\n", Record('a' + 32191, 0, 0) + Record('d' + 32191, 1, 1));
-  EXPECT_TRUE(table.KeysHoldAfterFirst('c'));
-  EXPECT_FALSE(table.KeysHoldAfterFirst('a'));  // only ever a first byte
-  EXPECT_FALSE(table.KeysHoldAfterFirst('X'));
-  EXPECT_TRUE(table.ValuesHold('\x1F'));
-  EXPECT_FALSE(table.ValuesHold('a'));
+      "abc\nd\xA4\x40\n\xA4\x40\xB0\n", "X\nY\nZ\n",
+      Record('a' + 32191, 0, 0) + Record('d' + 32191, 1, 1) + Record(0xA440 - 0x8140, 2, 2));
+  const auto inner = [&table](int index) { return table.HoldsAfterFirst(index); };
+  EXPECT_TRUE(inner('b' + 32191));
+  EXPECT_TRUE(inner('c' + 32191));
+  EXPECT_FALSE(inner('a' + 32191));  // only ever a first character
+  EXPECT_FALSE(inner('X' + 32191));  // replacements do not count
+  EXPECT_TRUE(inner(0xA440 - 0x8140));
+  EXPECT_FALSE(inner(0xA441 - 0x8140));
+  EXPECT_TRUE(inner(0xB040 - 0x8140));
+  EXPECT_TRUE(inner(0xB0FE - 0x8140));
+  EXPECT_FALSE(inner(0xB140 - 0x8140));
   // A table that was never sealed cannot tell, and says so.
-  EXPECT_TRUE(PhraseTable().KeysHoldAfterFirst('a'));
-  EXPECT_TRUE(PhraseTable().ValuesHold('a'));
+  EXPECT_TRUE(PhraseTable().HoldsAfterFirst('a' + 32191));
 }
 
 TEST(PhraseTableTest, DamagedTablesStayInsideTheirLists) {

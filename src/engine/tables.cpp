@@ -16,6 +16,8 @@ namespace {
 struct Tables {
   std::once_flag maps_once;
   CharMaps maps;
+  std::once_flag votes_once;
+  std::optional<VoteTables> votes;
   std::mutex load_mutex;  // one first load at a time
   std::mutex sets_mutex;  // guards the two pointers, never held while a set is built
   std::shared_ptr<const PhraseTable> b5;
@@ -96,6 +98,8 @@ void EnsureTables() {
   std::lock_guard lock(t.load_mutex);
   if (t.loaded.load(std::memory_order_relaxed)) return;
   std::call_once(t.maps_once, [&t] { BuildCharMaps(t.maps, RawResource("strtbl")); });
+  std::call_once(t.votes_once,
+                 [&t] { t.votes.emplace(RawResource("testtbl1"), RawResource("testtbl2")); });
   LoadB5FixTables();
   LoadGBFixTables();
   t.loaded.store(true, std::memory_order_release);
@@ -103,6 +107,10 @@ void EnsureTables() {
 
 const CharMaps& Maps() {
   return State().maps;
+}
+
+const VoteTables& DetectionVotes() {
+  return *State().votes;
 }
 
 const ScriptUnits& ScriptUnitsFor(TConvDirection direction) {

@@ -1,4 +1,5 @@
-// The engine's process-wide tables: the character maps and the two phrase sets.
+// The engine's process-wide tables: the character maps, the detector's vote tables and the two
+// phrase sets.
 //
 // The maps are built once per load, on first use. A phrase set is immutable once loaded; a reload
 // builds a new set and swaps it in, so a conversion that is running keeps the set it started
@@ -11,17 +12,22 @@
 #include "engine/char_maps.h"
 #include "engine/phrase_table.h"
 #include "engine/script_units.h"
+#include "engine/vote_tables.h"
 
 namespace engine {
 
 class TCustomIniFile2;
 
-// Builds the maps (once) and loads both phrase sets unless they are loaded. A failure to load a
-// phrase set leaves them unloaded, so the next call tries again; the maps are not rebuilt.
+// Builds the maps and the vote tables (once) and loads both phrase sets unless they are loaded.
+// A failure to load a phrase set leaves them unloaded, so the next call tries again; the maps
+// are not rebuilt.
 void EnsureTables();
 
 // The maps; EnsureTables must have run.
 const CharMaps& Maps();
+
+// The detector's vote tables; EnsureTables must have run.
+const VoteTables& DetectionVotes();
 
 // The unit table of script conversion in `direction`, built at its first use from the maps and
 // the code pages, which must both be installed; EnsureTables must have run.
