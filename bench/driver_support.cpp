@@ -1,0 +1,84 @@
+#include "driver_support.h"
+
+#include <cstdio>
+
+#include "platform/win32/files.h"
+
+namespace drivers {
+namespace {
+
+struct Named {
+  engine::TTextEncoding encoding;
+  std::string_view name;
+};
+constexpr Named kNames[] = {
+    {engine::teUTF16LE, "utf16le"}, {engine::teUTF16BE, "utf16be"}, {engine::teUTF8, "utf8"},
+    {engine::teGBK, "gbk"},         {engine::teBig5, "big5"},
+};
+
+const char* ReadReason(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+      return "no such file";
+    case ERROR_PATH_NOT_FOUND:
+      return "no such folder";
+    case ERROR_ACCESS_DENIED:
+      return "access denied, or a folder";
+    case ERROR_INVALID_PARAMETER:
+      return "not a valid file name";
+    default:
+      return "read error";
+  }
+}
+
+const char* WriteReason(DWORD error) {
+  switch (error) {
+    case ERROR_PATH_NOT_FOUND:
+      return "no such folder";
+    case ERROR_ACCESS_DENIED:
+      return "access denied (a read-only file, a folder, or a folder closed to writing)";
+    case ERROR_DISK_FULL:
+      return "the disk is full";
+    case ERROR_FILENAME_EXCED_RANGE:
+      return "the name is too long";
+    case ERROR_INVALID_PARAMETER:
+      return "not a valid file name";
+    case ERROR_WRITE_FAULT:
+      return "write error";
+    default:
+      return "the file cannot be created";
+  }
+}
+
+}  // namespace
+
+std::string_view EncodingName(engine::TTextEncoding encoding) {
+  for (const Named& n : kNames)
+    if (n.encoding == encoding) return n.name;
+  return "unknown";
+}
+
+std::optional<engine::TTextEncoding> ParseEncoding(std::string_view name) {
+  for (const Named& n : kNames)
+    if (n.name == name) return n.encoding;
+  return std::nullopt;
+}
+
+bool ReadFile(const std::string& path, std::string& bytes, std::string& error) {
+  if (platform::ReadWholeFile(path, bytes)) return true;
+  error = "cannot read " + path + ": " + ReadReason(GetLastError());
+  return false;
+}
+
+bool WriteFile(const std::string& path, std::string_view bytes, std::string& error) {
+  if (platform::WriteFileAtomic(path, bytes)) return true;
+  error = "cannot write " + path + ": " + WriteReason(GetLastError()) + "; it is left as it was";
+  return false;
+}
+
+bool WriteOut(std::string_view bytes) {
+  return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() &&
+         std::fflush(stdout) == 0;
+}
+
+}  // namespace drivers
