@@ -124,4 +124,14 @@ void ShowSupportMissing(HWND owner, unsigned code_page) {
   MessageBoxA(owner, text, "Kestrova", owner ? MB_OK : MB_OK | MB_SYSTEMMODAL);
 }
 
+bool CheckChineseCodePages(HWND owner) {
+  for (const unsigned code_page : {engine::kBig5CodePage, engine::kGBKCodePage}) {
+    if (!IsValidCodePage(code_page)) {
+      ShowSupportMissing(owner, code_page);
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace browser

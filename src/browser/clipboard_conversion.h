@@ -18,4 +18,8 @@ void ConvertClipboard(engine::TConvDirection direction);
 // system code page; system-modal without an owner.
 void ShowSupportMissing(HWND owner, unsigned code_page);
 
+// Whether code pages 950 and 936 are both installed, as page conversion needs them; when one is
+// missing, ShowSupportMissing for the first that is.
+bool CheckChineseCodePages(HWND owner);
+
 }  // namespace browser

@@ -76,9 +76,20 @@ void ComServer::AddClass(ClassInfo info) {
   classes_.push_back(std::move(info));
 }
 
+void ComServer::SetTypeLibrary(std::shared_ptr<const platform::TypeLibrary> library) {
+  std::lock_guard lock(mutex_);
+  type_library_ = std::move(library);
+}
+
 void ComServer::RemoveClasses() {
   std::lock_guard lock(mutex_);
   classes_.clear();
+  type_library_.reset();
+}
+
+std::shared_ptr<const platform::TypeLibrary> ComServer::TypeLibrary() const {
+  std::lock_guard lock(mutex_);
+  return type_library_;
 }
 
 std::vector<ClassInfo> ComServer::Classes() const {
@@ -106,12 +117,8 @@ HRESULT ComServer::CanUnloadNow() const {
 HRESULT ComServer::RegisterServer() {
   try {
     const std::string path = GetLibraryFileName();
-    const std::string dir = path.substr(0, path.rfind('/') + 1);
-    const std::string lib = "TypeLib\\" + platform::StringFromGUID(kTypeLibId) + "\\1.0";
-    WriteString(HKEY_CLASSES_ROOT, lib, "", std::string(kTypeLibName) + " Library");
-    WriteString(HKEY_CLASSES_ROOT, lib + "\\0\\win32", "", path);
-    WriteString(HKEY_CLASSES_ROOT, lib + "\\FLAGS", "", "0");
-    WriteString(HKEY_CLASSES_ROOT, lib + "\\HELPDIR", "", dir);
+    const std::shared_ptr<const platform::TypeLibrary> library = TypeLibrary();
+    if (library) platform::RegisterTypeLibrary(*library, path);
     for (const ClassInfo& info : Classes()) {
       const std::string clsid = platform::StringFromGUID(info.clsid);
       const std::string key = "CLSID\\" + clsid;
@@ -122,6 +129,11 @@ HRESULT ComServer::RegisterServer() {
         WriteString(HKEY_CLASSES_ROOT, key + "\\ProgID", "", prog_id);
         WriteString(HKEY_CLASSES_ROOT, prog_id, "", info.description);
         WriteString(HKEY_CLASSES_ROOT, prog_id + "\\Clsid", "", clsid);
+      }
+      if (!info.version.empty() && library) {
+        WriteString(HKEY_CLASSES_ROOT, key + "\\Version", "", info.version);
+        WriteString(HKEY_CLASSES_ROOT, key + "\\TypeLib", "",
+                    platform::StringFromGUID(library->id));
       }
       if (info.update_registry) info.update_registry(true);
     }
@@ -134,8 +146,9 @@ HRESULT ComServer::RegisterServer() {
 HRESULT ComServer::UnregisterServer() {
   // Every class is unregistered even after one fails, so that as little as possible stays.
   bool ok = true;
+  if (const std::shared_ptr<const platform::TypeLibrary> library = TypeLibrary())
+    platform::UnregisterTypeLibrary(*library);
   platform::Registry classes(HKEY_CLASSES_ROOT);
-  classes.DeleteKey("TypeLib\\" + platform::StringFromGUID(kTypeLibId));
   for (const ClassInfo& info : Classes()) {
     classes.DeleteKey("CLSID\\" + platform::StringFromGUID(info.clsid));
     if (const std::string prog_id = ProgId(info); !prog_id.empty()) classes.DeleteKey(prog_id);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "browser/band_registration.h"
+#include "browser/con_face.h"
 #include "browser/desk_band.h"
 #include "browser/helper_registration.h"
 #include "browser/ids.h"
@@ -42,8 +43,8 @@ std::vector<Step> Steps(const std::string& module_dir, const BandFormFactory& ma
          const unsigned char host = CheckExplorerHost();
          state.Update([host](Settings& s) { s.host_is_explorer = host; });
          // No helper objects yet; registration already writes the helper's key.
-         state.Server().AddClass(
-             {kHelperClsid, "Kestrova_Helper", "Kestrova_Helper", nullptr, UpdateHelperRegistry});
+         state.Server().AddClass({kHelperClsid, "Kestrova_Helper", "Kestrova_Helper", nullptr,
+                                  UpdateHelperRegistry, ""});
        },
        [&state] { state.Update([](Settings& s) { s.auto_zoom_list.clear(); }); }},
       // The toolbar draws unthemed: there is no visual-styles library to bind.
@@ -61,7 +62,7 @@ std::vector<Step> Steps(const std::string& module_dir, const BandFormFactory& ma
                                   [make_form](const IID& iid, void** object) {
                                     return CreateDeskBand(make_form, iid, object);
                                   },
-                                  UpdateDeskBandRegistry});
+                                  UpdateDeskBandRegistry, ""});
        },
        [&state] {
          engine::SetEmendationContext("", nullptr, false);
@@ -70,7 +71,14 @@ std::vector<Step> Steps(const std::string& module_dir, const BandFormFactory& ma
        }},
       {"automation object",
        [&state] {
-         state.Server().AddClass({kConFaceClsid, "ConFace", "ConFace", nullptr, nullptr});
+         const AutomationTypes types = LoadAutomationTypes();
+         const platform::TypeClass& con_face = *types.library->FindClass("ConFace");
+         state.Server().SetTypeLibrary(types.library);
+         state.Server().AddClass({con_face.clsid, con_face.name, con_face.help,
+                                  [table = types.con_face](const IID& iid, void** object) {
+                                    return CreateConFace(table, iid, object);
+                                  },
+                                  nullptr, types.library->version.Text()});
        },
        [] {}},
   };

@@ -78,12 +78,7 @@ std::string VariantText(const VARIANT& value) {
 }  // namespace
 
 void ConvertPageByHand(IWebBrowser2* browser, engine::TConvDirection direction, HWND owner) {
-  for (const unsigned code_page : {engine::kBig5CodePage, engine::kGBKCodePage}) {
-    if (!IsValidCodePage(code_page)) {
-      browser::ShowSupportMissing(owner, code_page);
-      return;
-    }
-  }
+  if (!browser::CheckChineseCodePages(owner)) return;
   if (!TakeBusyFlag()) return;
   BusyScope busy(browser);
   browser::ConvertPageWithFrames(browser, direction, true, false);

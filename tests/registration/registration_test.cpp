@@ -9,6 +9,9 @@
 #include <sstream>
 
 #include "host/test_support.h"
+#include "platform/com/activation.h"
+#include "platform/com/com_ptr.h"
+#include "platform/com/dispatch.h"
 #include "platform/com/hresult.h"
 #include "platform/machine.h"
 #include "platform/win32/message_box.h"
@@ -90,6 +93,7 @@ class RegistrationTest : public ::testing::Test {
 // What stays of the registry's own tree when the library has gone.
 constexpr char kEmptied[] = R"(HKEY_CLASSES_ROOT
 HKEY_CLASSES_ROOT\CLSID
+HKEY_CLASSES_ROOT\Interface
 HKEY_CLASSES_ROOT\TypeLib
 HKEY_CURRENT_USER
 HKEY_CURRENT_USER\Software
@@ -160,6 +164,33 @@ TEST_F(RegistrationTest, PathsWithBlanksAndOfAnyLengthAreKeptWhole) {
                                         "\xCD\xF8\xD2\xB3:  [\xB7\xB1\xCC\xE5] \xCF\xD4\xCA\xBE",
                                         ""),
       "res://" + library_ + "/RT_HTML/PageToTrad");
+}
+
+// The automation object as a script creates it: by its ProgID, through the registry.
+TEST_F(RegistrationTest, TheAutomationObjectIsCreatedByItsProgId) {
+  ASSERT_EQ(Call("DllRegisterServer"), S_OK);
+  CLSID clsid{};
+  ASSERT_EQ(CLSIDFromProgID("Kestrova.ConFace", &clsid), S_OK);
+  platform::ComPtr<IDispatch> object;
+  ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, object.PutVoid()),
+            S_OK);
+  DISPID id = 0;
+  ASSERT_EQ(platform::DispatchId(object.Get(), u"Str2Trad", &id), S_OK);
+  platform::Variant text = platform::Variant::Adopt(platform::VariantBstr(u"头发"));
+  platform::Variant result;
+  ASSERT_EQ(platform::InvokeDispatch(object.Get(), id, DISPATCH_METHOD, {*text}, result.Put()),
+            S_OK);
+  EXPECT_EQ(platform::BstrView(result->bstrVal), u"頭髮");
+
+  // The library that COM loaded may go once the object has.
+  HMODULE module = LoadLibraryA(library_.c_str());
+  using CanUnload = HRESULT (*)();
+  const auto can_unload = reinterpret_cast<CanUnload>(GetProcAddress(module, "DllCanUnloadNow"));
+  EXPECT_EQ(can_unload(), S_FALSE);
+  object.Reset();
+  EXPECT_EQ(can_unload(), S_OK);
+  FreeLibrary(module);
+  CoFreeAllLibraries();
 }
 
 // As a person does it: registered, the browser shows the toolbar of its own accord.
