@@ -73,13 +73,9 @@ class ConFaceTest : public ::testing::Test {
   }
 
   static ComPtr<IDispatch> WindowOf(IWebBrowser2* browser) {
-    ComPtr<IDispatch> dispatch;
-    ComPtr<IHTMLDocument2> document;
-    ComPtr<IHTMLWindow2> window;
-    EXPECT_EQ(browser->get_Document(dispatch.Put()), S_OK);
-    EXPECT_EQ(dispatch.As(&document), S_OK);
-    EXPECT_EQ(document->get_parentWindow(window.Put()), S_OK);
-    return ComPtr<IDispatch>(window.Get());
+    ComPtr<IDispatch> window = host::com::WindowObject(browser);
+    EXPECT_TRUE(window);
+    return window;
   }
 
   static std::u16string Text(IWebBrowser2* browser) {

@@ -58,13 +58,17 @@ commands:
   clipboard set-ansi HEX  put the bytes HEX (e.g. C4E3BAC3) on the clipboard as ANSI text
   machine show            print every machine setting as key=value
   machine set KEY VALUE   set one machine setting and save it
-  open PAGE [--band LIB] [--click NAME]... [--screenshot PNG] [--save OUT]
+  open PAGE [--band LIB] [--click NAME]... [--menu CAPTION]... [--menu-script NAME]...
+       [--eval JS]... [--in-frame N] [--screenshot PNG] [--save OUT]
                           open PAGE with its frames in a browser window and print each
                           document; show the registered toolbars, or the desk band of LIB
-                          (registered with regsvr first); click the toolbar's buttons and
-                          menu items by name, in order (e.g. ToolButton1, AutoTrad), printing
-                          the boxes and hints they show; draw the toolbar into PNG; with
-                          --save, write the page to OUT and its frames beside it
+                          (registered with regsvr first); then, in the order given: click the
+                          toolbar's buttons and menu items by name (e.g. ToolButton1, AutoTrad),
+                          printing the boxes and hints they show; run the context-menu entry
+                          of a caption or of a script (e.g. PageToTrad) on the page, or on its
+                          N-th frame (from 1) with --in-frame; run a script in the page and
+                          print the value of its last expression; draw the toolbar into PNG;
+                          with --save, write the page to OUT and its frames beside it
 
 options:
   --machine DIR           the machine folder, created when missing (default:

@@ -1,22 +1,36 @@
 #include "host/open_command.h"
 
+#include <algorithm>
+#include <charconv>
+#include <memory>
+
 #include "host/com/open_browser.h"
 #include "host/console_text.h"
+#include "host/context_menu.h"
 #include "host/dom/document.h"
 #include "host/dom/html_writer.h"
+#include "host/script/script_host.h"
 #include "host/toolbar_bands.h"
+#include "platform/com/activation.h"
 #include "platform/win32/code_pages.h"
 #include "platform/win32/windows.h"
 
 namespace host {
 namespace {
 
+// What a person does in the window, in the order given.
+struct Action {
+  enum Kind { kClick, kMenu, kMenuScript, kEval } kind;
+  std::string text;
+};
+
 struct OpenOptions {
   std::string page;
   std::string save;
   std::string band;
-  std::vector<std::string> clicks;
+  std::vector<Action> actions;
   std::string screenshot;
+  int in_frame = 0;  // 0: the page itself; n: its n-th frame, counted from 1
 };
 
 // One line per document, frames after the page that holds them, in document order.
@@ -38,8 +52,104 @@ void ReportHints(const ToolbarBands& bands, std::string& shown, const Console& c
   shown = now;
 }
 
-// Shows the toolbars in the browser's window and does what the person asked of them.
-bool UseToolbars(IWebBrowser2* browser, const OpenOptions& options, const Console& console) {
+// The window object and document of the page, or of the frame the person named.
+struct ScriptTarget {
+  platform::ComPtr<IDispatch> window;
+  platform::ComPtr<IDispatch> document;
+};
+
+bool FindTarget(IWebBrowser2* page, int in_frame, ScriptTarget& target, std::string& error) {
+  platform::ComPtr<IWebBrowser2> browser(page);
+  if (in_frame > 0) {
+    const auto frames = com::FrameBrowsers(page);
+    if (static_cast<std::size_t>(in_frame) > frames.size()) {
+      error = "--in-frame " + std::to_string(in_frame) + ": the page has " +
+              std::to_string(frames.size()) + " frames with a document";
+      return false;
+    }
+    browser = frames[static_cast<std::size_t>(in_frame - 1)];
+  }
+  target.window = com::WindowObject(browser.Get());
+  if (!target.window || FAILED(browser->get_Document(target.document.Put()))) {
+    error = "the page has no window object";
+    return false;
+  }
+  return true;
+}
+
+// The context-menu entry an action names, or why there is none.
+std::optional<MenuEntry> FindEntry(const Action& action, std::string& error) {
+  std::optional<MenuEntry> entry = action.kind == Action::kMenu
+                                       ? FindMenuEntryByCaption(action.text)
+                                       : FindMenuEntryByScript(action.text);
+  if (entry) return entry;
+  error = std::string("the context menu has no entry ") +
+          (action.kind == Action::kMenu ? "captioned \"" : "running the script \"") + action.text +
+          "\"";
+  const std::vector<MenuEntry> entries = MenuEntries();
+  if (entries.empty()) return std::nullopt;
+  error += "; its entries:";
+  for (const MenuEntry& other : entries)
+    error += "\n  \"" + CodePageToUtf8(CP_ACP, other.caption).value_or(other.caption) + "\" " +
+             other.url;
+  return std::nullopt;
+}
+
+// Does one action; false, having said why, when it fails.
+bool Act(const Action& action, ToolbarBands& bands, const ScriptTarget& target,
+         std::unique_ptr<script::ScriptHost>& page_scripts, std::string& hints,
+         const Console& console) {
+  std::string error;
+  switch (action.kind) {
+    case Action::kClick:
+      console.out << "[click] " << action.text << '\n';
+      if (!bands.Click(action.text)) {
+        console.err << "the toolbar has no part named " << action.text << '\n';
+        return false;
+      }
+      platform::PumpMessages();
+      ReportHints(bands, hints, console);
+      return true;
+    case Action::kMenu:
+    case Action::kMenuScript: {
+      const std::optional<MenuEntry> entry = FindEntry(action, error);
+      if (entry) {
+        console.out << "[menu] " << CodePageToUtf8(CP_ACP, entry->caption).value_or(entry->caption)
+                    << '\n';
+        if (RunMenuEntry(*entry, target.window.Get(), error)) {
+          CoFreeUnusedLibraries();
+          return true;
+        }
+      }
+      break;
+    }
+    case Action::kEval: {
+      if (!page_scripts) {
+        page_scripts = std::make_unique<script::ScriptHost>();
+        page_scripts->SetMenuArguments(target.window.Get());
+        page_scripts->SetWindow(target.window.Get(), target.document.Get());
+      }
+      const script::ScriptOutcome outcome = page_scripts->Run(action.text, "--eval");
+      if (outcome.ok) {
+        if (outcome.value) console.out << Utf16ToUtf8(*outcome.value) << '\n';
+        return true;
+      }
+      error = outcome.error;
+      break;
+    }
+  }
+  console.err << error << '\n';
+  return false;
+}
+
+// Shows the toolbars in the browser's window and does what the person asked in it.
+bool Browse(IWebBrowser2* browser, const OpenOptions& options, const Console& console) {
+  ScriptTarget target;
+  std::string error;
+  if (!FindTarget(browser, options.in_frame, target, error)) {
+    console.err << error << '\n';
+    return false;
+  }
   platform::WindowParams params;
   params.class_name = "IEFrame";
   params.title = options.page;
@@ -48,23 +158,18 @@ bool UseToolbars(IWebBrowser2* browser, const OpenOptions& options, const Consol
   bool ok = true;
   {
     ToolbarBands bands;
-    std::string error;
-    const bool listed_only = options.band.empty();
-    if (!bands.Show(window, browser, options.band, error) &&
-        (!listed_only || !options.clicks.empty() || !options.screenshot.empty())) {
+    const bool wants_toolbar = !options.band.empty() || !options.screenshot.empty() ||
+                               std::ranges::any_of(options.actions, [](const Action& a) {
+                                 return a.kind == Action::kClick;
+                               });
+    if (!bands.Show(window, browser, options.band, error) && wants_toolbar) {
       console.err << error << '\n';
       ok = false;
     }
+    std::unique_ptr<script::ScriptHost> page_scripts;
     std::string hints;
-    for (std::size_t i = 0; ok && i < options.clicks.size(); ++i) {
-      console.out << "[click] " << options.clicks[i] << '\n';
-      if (!bands.Click(options.clicks[i])) {
-        console.err << "the toolbar has no part named " << options.clicks[i] << '\n';
-        ok = false;
-      }
-      platform::PumpMessages();
-      ReportHints(bands, hints, console);
-    }
+    for (std::size_t i = 0; ok && i < options.actions.size(); ++i)
+      ok = Act(options.actions[i], bands, target, page_scripts, hints, console);
     if (ok && !options.screenshot.empty()) {
       ok = bands.Screenshot(options.screenshot, error);
       if (!ok) console.err << error << '\n';
@@ -83,7 +188,10 @@ int Open(const OpenOptions& options, const Console& console) {
   }
   dom::Document& document = *com::DocumentOf(browser.Get());
   Report(document, console);
-  if (!UseToolbars(browser.Get(), options, console)) return kExitFailed;
+  const bool browsed = Browse(browser.Get(), options, console);
+  // The browser closes: the libraries that COM loaded for the page go with it.
+  CoFreeAllLibraries();
+  if (!browsed) return kExitFailed;
   if (options.save.empty()) return kExitOk;
   if (!dom::WriteDocument(document, options.save, error)) {
     console.err << "cannot save " << options.page << ": " << error << '\n';
@@ -112,7 +220,21 @@ PreparedCommand PrepareOpenCommand(std::span<const std::string> args) {
       if (!slot.empty()) throw UsageError("open: " + arg + " given twice");
       slot = OptionValue(args, i, arg == "--band" ? "a library" : "a file name");
     } else if (arg == "--click") {
-      options.clicks.push_back(OptionValue(args, i, "the name of a button or menu item"));
+      options.actions.push_back(
+          {Action::kClick, OptionValue(args, i, "the name of a button or menu item")});
+    } else if (arg == "--menu") {
+      options.actions.push_back({Action::kMenu, OptionValue(args, i, "a context-menu caption")});
+    } else if (arg == "--menu-script") {
+      options.actions.push_back(
+          {Action::kMenuScript, OptionValue(args, i, "the name of a context-menu script")});
+    } else if (arg == "--eval") {
+      options.actions.push_back({Action::kEval, OptionValue(args, i, "a script")});
+    } else if (arg == "--in-frame") {
+      if (options.in_frame) throw UsageError("open: --in-frame given twice");
+      const std::string number = OptionValue(args, i, "a frame's number, from 1");
+      const char* end = number.data() + number.size();
+      if (std::from_chars(number.data(), end, options.in_frame).ptr != end || options.in_frame < 1)
+        throw UsageError("open: --in-frame needs a frame's number, from 1, not " + number);
     } else if (options.page.empty() && !arg.empty() && arg[0] != '-') {
       options.page = arg;
     } else {

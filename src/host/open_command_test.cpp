@@ -85,6 +85,36 @@ TEST_F(OpenCommandTest, ClicksNeedAToolbar) {
   EXPECT_EQ(RunInProcess(On({"open", kPages + "gbk.html"})).exit_code, 0);
 }
 
+TEST_F(OpenCommandTest, ScriptsRunInThePageOrOneOfItsFrames) {
+  const std::string top = kPages + "frames/top.html";
+  const Outcome page = RunInProcess(On({"open", top, "--eval", "document.charset", "--eval",
+                                        "external.menuArguments.document.title.length"}));
+  EXPECT_EQ(page.exit_code, 0) << page.err;
+  EXPECT_NE(page.out.find("\ngb2312\n"), std::string::npos) << page.out;
+  EXPECT_TRUE(page.out.ends_with("\n3\n")) << page.out;
+  // Frames count from 1 in the order the documents are listed: left.html is the first.
+  const Outcome frame =
+      RunInProcess(On({"open", top, "--in-frame", "1", "--eval", "document.charset"}));
+  EXPECT_TRUE(frame.out.ends_with("\nbig5\n")) << frame.out;
+
+  const Outcome missing = RunInProcess(On({"open", top, "--in-frame", "6", "--eval", "1"}));
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_NE(missing.err.find("--in-frame 6: the page has 5 frames with a document"),
+            std::string::npos)
+      << missing.err;
+  const Outcome failing =
+      RunInProcess(On({"open", top, "--eval", "null.x", "--save", out_.Path("s.html")}));
+  EXPECT_EQ(failing.exit_code, 1);
+  EXPECT_NE(failing.err.find("--eval:1: TypeError"), std::string::npos) << failing.err;
+  EXPECT_FALSE(platform::FileExists(out_.Path("s.html")));
+  // No context menu on a fresh machine.
+  const Outcome menu = RunInProcess(On({"open", top, "--menu-script", "PageToTrad"}));
+  EXPECT_EQ(menu.exit_code, 1);
+  EXPECT_NE(menu.err.find("the context menu has no entry running the script \"PageToTrad\""),
+            std::string::npos)
+      << menu.err;
+}
+
 TEST_F(OpenCommandTest, ChecksItsArguments) {
   const std::vector<std::vector<std::string>> wrong = {
       {"open"},
@@ -97,6 +127,12 @@ TEST_F(OpenCommandTest, ChecksItsArguments) {
       {"open", "a.html", "--screenshot", ""},
       {"open", "a.html", "--band", "a.so", "--band", "b.so"},
       {"open", "a.html", "--frobnicate"},
+      {"open", "a.html", "--eval"},
+      {"open", "a.html", "--menu", ""},
+      {"open", "a.html", "--menu-script"},
+      {"open", "a.html", "--in-frame", "0"},
+      {"open", "a.html", "--in-frame", "1x"},
+      {"open", "a.html", "--in-frame", "1", "--in-frame", "2"},
   };
   for (const auto& words : wrong) {
     const Outcome outcome = RunInProcess(On(words));

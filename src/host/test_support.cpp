@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "host/com/open_browser.h"
 #include "host/console_text.h"
 #include "host/run_command.h"
 #include "platform/machine.h"
@@ -74,6 +75,15 @@ std::vector<std::string> MachineTest::On(const std::vector<std::string>& words) 
 void MachineTest::Reattach() const {
   std::string error;
   ASSERT_TRUE(platform::OpenMachineFolder(machine(), error)) << error;
+}
+
+platform::ComPtr<IWebBrowser2> OpenPageText(const TempFolder& folder, const std::string& html) {
+  const std::string path = folder.Path("page.html");
+  EXPECT_TRUE(platform::WriteFileAtomic(path, html));
+  std::string error;
+  platform::ComPtr<IWebBrowser2> browser = com::OpenBrowser(path, 936, error);
+  EXPECT_TRUE(browser) << error;
+  return browser;
 }
 
 std::optional<std::string> ReadRegistryString(HKEY root, const std::string& key,

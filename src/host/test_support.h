@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/browser/web_browser.h"
+#include "platform/com/com_ptr.h"
 #include "platform/win32/registry.h"
 
 namespace host::testing {
@@ -60,6 +62,9 @@ class MachineTest : public ::testing::Test {
  private:
   TempFolder folder_;
 };
+
+// A page of the host's browser: `html` written as page.html in `folder`, and opened.
+platform::ComPtr<IWebBrowser2> OpenPageText(const TempFolder& folder, const std::string& html);
 
 // A REG_SZ value; nullopt when the key or the value is missing.
 std::optional<std::string> ReadRegistryString(HKEY root, const std::string& key,

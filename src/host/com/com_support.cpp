@@ -7,6 +7,25 @@
 
 namespace host::com {
 
+HRESULT NamedIds(std::span<const DispatchName> known, LPOLESTR* names, UINT count, DISPID* ids) {
+  if (!names || !ids) return E_POINTER;
+  for (UINT i = 0; i < count; ++i) ids[i] = DISPID_UNKNOWN;
+  if (count == 0 || !names[0]) return count == 0 ? S_OK : DISP_E_UNKNOWNNAME;
+  const std::u16string_view wanted(names[0]);
+  const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; };
+  for (const DispatchName& entry : known) {
+    if (std::ranges::equal(entry.name, wanted, {}, lower, lower)) {
+      ids[0] = entry.id;
+      return count == 1 ? S_OK : DISP_E_UNKNOWNNAME;
+    }
+  }
+  return DISP_E_UNKNOWNNAME;
+}
+
+DISPID PropertyRead(DISPID member, WORD flags, const DISPPARAMS* params) {
+  return (flags & DISPATCH_PROPERTYGET) && params && params->cArgs == 0 ? member : DISPID_UNKNOWN;
+}
+
 std::string NarrowName(std::u16string_view name) {
   // Names are nearly always ASCII, which is its own UTF-8.
   if (std::all_of(name.begin(), name.end(), [](char16_t unit) { return unit < 0x80; }))

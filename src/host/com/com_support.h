@@ -2,6 +2,7 @@
 // information (the product calls them through their vtables only), and string conversions.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,17 @@ namespace host::com {
   HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { \
     return DISP_E_MEMBERNOTFOUND;                                                                 \
   }
+
+// Late binding of the few properties that scripts read of the host's window and document:
+// each name (ignoring ASCII case) with its DISPID.
+struct DispatchName {
+  std::u16string_view name;
+  DISPID id;
+};
+HRESULT NamedIds(std::span<const DispatchName> known, LPOLESTR* names, UINT count, DISPID* ids);
+// The property that a late-bound call reads: `member` when the call is a property get without
+// arguments, else DISPID_UNKNOWN.
+DISPID PropertyRead(DISPID member, WORD flags, const DISPPARAMS* params);
 
 // A fresh BSTR into an out parameter; an empty text gives null, as unset strings read.
 inline HRESULT ReturnBstr(std::u16string_view text, BSTR* out) {

@@ -180,6 +180,77 @@ HRESULT HTMLDocument::EnumObjects(DWORD flags, IEnumUnknown** objects) {
   return S_OK;
 }
 
+namespace {
+
+constexpr DISPID kDispidDocument = 1;
+constexpr DISPID kDispidTitle = 1, kDispidCharset = 2, kDispidUrl = 3;
+constexpr DispatchName kWindowNames[] = {{u"document", kDispidDocument}};
+constexpr DispatchName kDocumentNames[] = {
+    {u"title", kDispidTitle}, {u"charset", kDispidCharset}, {u"URL", kDispidUrl}};
+
+HRESULT NoTypeInfo(UINT* count) {
+  if (!count) return E_POINTER;
+  *count = 0;
+  return S_OK;
+}
+
+// A string property's value as a call's result.
+HRESULT GiveText(HRESULT (HTMLDocument::*get)(BSTR*), HTMLDocument& document, VARIANT* result) {
+  BSTR text = nullptr;
+  const HRESULT hr = (document.*get)(&text);
+  if (FAILED(hr)) return hr;
+  if (result) {
+    VariantInit(result);
+    result->vt = VT_BSTR;
+    result->bstrVal = text;
+  } else {
+    SysFreeString(text);
+  }
+  return S_OK;
+}
+
+}  // namespace
+
+HRESULT HTMLDocument::GetTypeInfoCount(UINT* count) {
+  return NoTypeInfo(count);
+}
+
+HRESULT HTMLDocument::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
+  return NamedIds(kDocumentNames, names, count, ids);
+}
+
+HRESULT HTMLDocument::Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* params,
+                             VARIANT* result, EXCEPINFO*, UINT*) {
+  switch (PropertyRead(member, flags, params)) {
+    case kDispidTitle:
+      return GiveText(&HTMLDocument::get_title, *this, result);
+    case kDispidCharset:
+      return GiveText(&HTMLDocument::get_charset, *this, result);
+    case kDispidUrl:
+      return GiveText(&HTMLDocument::get_URL, *this, result);
+    default:
+      return DISP_E_MEMBERNOTFOUND;
+  }
+}
+
+HRESULT HTMLWindow::GetTypeInfoCount(UINT* count) {
+  return NoTypeInfo(count);
+}
+
+HRESULT HTMLWindow::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
+  return NamedIds(kWindowNames, names, count, ids);
+}
+
+HRESULT HTMLWindow::Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* params,
+                           VARIANT* result, EXCEPINFO*, UINT*) {
+  if (PropertyRead(member, flags, params) != kDispidDocument) return DISP_E_MEMBERNOTFOUND;
+  ComPtr<IDispatch> document;
+  const HRESULT hr = browser_->get_Document(document.Put());
+  if (FAILED(hr)) return hr;
+  if (result) *result = platform::VariantDispatch(document.Get());
+  return S_OK;
+}
+
 void* HTMLWindow::FindInterface(REFIID riid) {
   return riid == IID_IDispatch ? static_cast<IDispatch*>(this) : nullptr;
 }

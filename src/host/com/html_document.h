@@ -29,7 +29,13 @@ class HTMLDocument final
 
   ULONG AddRef() override { return browser_->AddRef(); }
   ULONG Release() override { return browser_->Release(); }
-  KESTROVA_HOST_NO_DISPATCH
+
+  // Scripts read `title`, `charset` and `URL`.
+  HRESULT GetTypeInfoCount(UINT* count) override;
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override;
+  HRESULT Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                 EXCEPINFO*, UINT*) override;
 
   // IHTMLDocument2
   HRESULT get_all(IHTMLElementCollection** all) override;
@@ -89,7 +95,13 @@ class HTMLWindow final : public platform::ComObject<IHTMLWindow2, IServiceProvid
 
   ULONG AddRef() override { return browser_->AddRef(); }
   ULONG Release() override { return browser_->Release(); }
-  KESTROVA_HOST_NO_DISPATCH
+
+  // Scripts read `document`.
+  HRESULT GetTypeInfoCount(UINT* count) override;
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override;
+  HRESULT Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                 EXCEPINFO*, UINT*) override;
 
   HRESULT QueryService(REFGUID service, REFIID riid, void** object) override {
     return browser_->QueryService(service, riid, object);

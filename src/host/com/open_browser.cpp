@@ -3,6 +3,7 @@
 #include "host/com/html_node.h"
 #include "host/com/web_browser.h"
 #include "host/dom/html_loader.h"
+#include "platform/browser/html_document.h"
 
 namespace host::com {
 namespace {
@@ -51,6 +52,29 @@ bool SetReadyState(IWebBrowser2* browser, READYSTATE state) {
 int StopCalls(IWebBrowser2* browser) {
   WebBrowser* ours = Ours(browser);
   return ours ? ours->stop_calls() : -1;
+}
+
+platform::ComPtr<IDispatch> WindowObject(IWebBrowser2* browser) {
+  platform::ComPtr<IDispatch> document;
+  platform::ComPtr<IHTMLDocument2> html;
+  platform::ComPtr<IHTMLWindow2> window;
+  if (!browser || FAILED(browser->get_Document(document.Put())) || FAILED(document.As(&html)) ||
+      FAILED(html->get_parentWindow(window.Put())))
+    return nullptr;
+  return platform::ComPtr<IDispatch>(window.Get());
+}
+
+std::vector<platform::ComPtr<IWebBrowser2>> FrameBrowsers(IWebBrowser2* browser) {
+  std::vector<platform::ComPtr<IWebBrowser2>> frames;
+  WebBrowser* ours = Ours(browser);
+  if (!ours) return frames;
+  for (const EmbeddedItem& item : ours->embeddings()) {
+    platform::ComPtr<IWebBrowser2> frame;
+    if (FAILED(item.object.As(&frame))) continue;
+    frames.push_back(frame);
+    for (auto& inner : FrameBrowsers(frame.Get())) frames.push_back(std::move(inner));
+  }
+  return frames;
 }
 
 dom::Node* NodeOf(IUnknown* object) {

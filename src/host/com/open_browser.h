@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/com/fault_plan.h"
 #include "platform/browser/web_browser.h"
@@ -31,6 +32,14 @@ FaultPlan* FaultsOf(IWebBrowser2* browser);
 bool SetReadyState(IWebBrowser2* browser, READYSTATE state);
 // How many times Stop was called on this browser.
 int StopCalls(IWebBrowser2* browser);
+
+// The window object of the document the browser shows (the page's or a frame's), as scripts
+// see it; null when there is none.
+platform::ComPtr<IDispatch> WindowObject(IWebBrowser2* browser);
+
+// The browsers of the frames below `browser` whose documents loaded, in document order, each
+// frame's own frames after it.
+std::vector<platform::ComPtr<IWebBrowser2>> FrameBrowsers(IWebBrowser2* browser);
 
 // The tree node behind a node or element object of this host, or null.
 dom::Node* NodeOf(IUnknown* object);
