@@ -3,17 +3,16 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <sstream>
 
 #include "engine/code_page_text.h"
 #include "engine/convert_script.h"
 #include "engine/unicode_codecs.h"
+#include "platform/testing/temp_folder.h"
 
 namespace {
 
@@ -52,20 +51,6 @@ struct Result {
 
 class DriversTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    static std::atomic<int> counter{0};
-    dir_ =
-        fs::temp_directory_path() / ("kestrova-drivers-" + std::to_string(std::random_device{}()) +
-                                     "-" + std::to_string(counter++));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    for (const auto& entry : fs::recursive_directory_iterator(dir_, ignored))
-      fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, ignored);
-    fs::remove_all(dir_, ignored);
-  }
-
   fs::path Path(const std::string& name) const { return dir_ / name; }
 
   // Runs `program` with the arguments (each quoted); standard output goes to `out` unless it
@@ -95,7 +80,8 @@ class DriversTest : public ::testing::Test {
     return names;
   }
 
-  fs::path dir_;
+  platform::testing::TempFolder temp_{"kestrova-drivers"};
+  fs::path dir_ = temp_.dir();
 };
 
 TEST_F(DriversTest, ConvertFileTakesEachRoad) {

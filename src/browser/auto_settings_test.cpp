@@ -10,6 +10,7 @@
 #include "browser/settings_loading.h"
 #include "browser/startup.h"
 #include "platform/machine.h"
+#include "platform/testing/temp_folder.h"
 
 namespace browser {
 namespace {
@@ -18,17 +19,9 @@ namespace fs = std::filesystem;
 
 class AutoSettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    platform::ResetMachine();
-    dir_ = fs::temp_directory_path() /
-           ("kestrova-auto-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
+  void SetUp() override { platform::ResetMachine(); }
   void TearDown() override {
     StopLibrary();
-    fs::remove_all(dir_);
     platform::ResetMachine();
   }
 
@@ -41,7 +34,8 @@ class AutoSettingsTest : public ::testing::Test {
     return s.str();
   }
 
-  fs::path dir_;
+  platform::testing::TempFolder temp_{"kestrova-auto"};
+  fs::path dir_ = temp_.dir();
 };
 
 TEST_F(AutoSettingsTest, EachChangeReachesTheFileAtOnce) {

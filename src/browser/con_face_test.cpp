@@ -15,6 +15,7 @@
 #include "platform/browser/html_document.h"
 #include "platform/com/com_object.h"
 #include "platform/machine.h"
+#include "platform/testing/temp_folder.h"
 #include "platform/win32/clipboard.h"
 #include "platform/win32/global_memory.h"
 #include "platform/win32/message_box.h"
@@ -37,11 +38,6 @@ class ConFaceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::ResetMachine();
-    dir_ = fs::temp_directory_path() /
-           ("kestrova-conface-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     previous_ = platform::SetMessageBoxHandler([this](const platform::MessageBoxCall& call) {
       boxes_.push_back(call.text);
       return IDOK;
@@ -57,7 +53,6 @@ class ConFaceTest : public ::testing::Test {
   void TearDown() override {
     con_face_.Reset();
     platform::SetMessageBoxHandler(previous_);
-    fs::remove_all(dir_);
     platform::ResetMachine();
   }
 
@@ -114,7 +109,8 @@ class ConFaceTest : public ::testing::Test {
     return std::u16string(platform::BstrView(result->bstrVal));
   }
 
-  fs::path dir_;
+  platform::testing::TempFolder temp_{"kestrova-conface"};
+  fs::path dir_ = temp_.dir();
   ComPtr<IDispatch> con_face_;
   std::vector<std::string> boxes_;
   platform::MessageBoxHandler previous_;

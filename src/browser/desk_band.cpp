@@ -5,7 +5,7 @@
 #include "browser/ids.h"
 #include "browser/shared_state.h"
 #include "platform/com/service_provider.h"
-#include "platform/win32/code_pages.h"
+#include "platform/win32/code_page_strings.h"
 
 namespace browser {
 namespace {
@@ -15,14 +15,10 @@ constexpr int kMaxTitle = 255;
 
 // The band's caption as the browser shows it: UTF-16 from the system code page.
 void CopyTitle(const std::string& caption, WCHAR (&title)[256]) {
-  int n = 0;
-  if (!caption.empty()) {
-    std::u16string wide(caption.size(), u'\0');
-    n = MultiByteToWideChar(CP_ACP, 0, caption.data(), static_cast<int>(caption.size()),
-                            wide.data(), static_cast<int>(wide.size()));
-    n = std::clamp(n, 0, kMaxTitle);
-    std::copy_n(wide.data(), n, title);
-  }
+  std::u16string wide;
+  platform::CodePageToWide(CP_ACP, caption, wide);
+  const std::size_t n = std::min<std::size_t>(wide.size(), kMaxTitle);
+  std::copy_n(wide.data(), n, title);
   title[n] = u'\0';
 }
 

@@ -10,6 +10,7 @@
 #include "browser/ids.h"
 #include "browser/settings_loading.h"
 #include "platform/machine.h"
+#include "platform/testing/temp_folder.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/modules.h"
 #include "platform/win32/registry.h"
@@ -58,19 +59,11 @@ class HelperRegistrationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::ResetMachine();
-    dir_ = fs::temp_directory_path() /
-           ("kestrova-helper-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     std::string error;
     // The registry lives in the machine folder's file, as across processes.
     ASSERT_TRUE(platform::OpenMachineFolder((dir_ / "machine").string(), error)) << error;
   }
-  void TearDown() override {
-    platform::ResetMachine();
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { platform::ResetMachine(); }
 
   // Reads the registry back from its file, as the next process would.
   void Reattach() {
@@ -78,7 +71,8 @@ class HelperRegistrationTest : public ::testing::Test {
     ASSERT_TRUE(platform::AttachRegistry((dir_ / "machine").string(), error)) << error;
   }
 
-  fs::path dir_;
+  platform::testing::TempFolder temp_{"kestrova-helper"};
+  fs::path dir_ = temp_.dir();
 };
 
 TEST_F(HelperRegistrationTest, RegisteringTwiceLeavesOneKeyAndUnregisteringTakesItAll) {

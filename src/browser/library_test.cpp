@@ -11,6 +11,7 @@
 #include "browser/startup.h"
 #include "platform/com/class_factory.h"
 #include "platform/machine.h"
+#include "platform/testing/temp_folder.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/modules.h"
 #include "platform/win32/registry.h"
@@ -47,11 +48,6 @@ class LibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::ResetMachine();
-    dir_ = fs::temp_directory_path() /
-           ("kestrova-library-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     copy_ = dir_ / "libkestrova.so";
     fs::copy_file(KESTROVA_LIBRARY, copy_);
     previous_ = platform::SetMessageBoxHandler([this](const platform::MessageBoxCall& call) {
@@ -61,7 +57,6 @@ class LibraryTest : public ::testing::Test {
   }
   void TearDown() override {
     platform::SetMessageBoxHandler(previous_);
-    fs::remove_all(dir_);
     platform::ResetMachine();
   }
 
@@ -70,7 +65,8 @@ class LibraryTest : public ::testing::Test {
     return reinterpret_cast<F>(GetProcAddress(module, name));
   }
 
-  fs::path dir_, copy_;
+  platform::testing::TempFolder temp_{"kestrova-library"};
+  fs::path dir_ = temp_.dir(), copy_;
   std::vector<platform::MessageBoxCall> boxes_;
   platform::MessageBoxHandler previous_;
 };

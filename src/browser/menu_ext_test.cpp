@@ -7,17 +7,15 @@
 #include "browser/band_registration.h"
 #include "browser/ids.h"
 #include "platform/machine.h"
-#include "platform/win32/code_pages.h"
+#include "platform/win32/code_page_strings.h"
 #include "platform/win32/registry_access.h"
 
 namespace browser {
 namespace {
 
 std::u16string Decode(const std::string& bytes, unsigned code_page) {
-  std::u16string wide(bytes.size(), u'\0');
-  const int n = MultiByteToWideChar(code_page, 0, bytes.data(), static_cast<int>(bytes.size()),
-                                    wide.data(), static_cast<int>(wide.size()));
-  wide.resize(static_cast<std::size_t>(n > 0 ? n : 0));
+  std::u16string wide;
+  platform::CodePageToWide(code_page, bytes, wide);
   return wide;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/browser/html_document.h"
 #include "platform/com/variant.h"
 #include "platform/machine.h"
+#include "platform/testing/temp_folder.h"
 
 namespace browser {
 namespace {
@@ -27,16 +28,10 @@ class PageZoomTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::ResetMachine();
-    dir_ = fs::temp_directory_path() /
-           ("kestrova-zoom-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     Settings(10, {}, 100);
   }
   void TearDown() override {
     Settings(0, {}, 0);
-    fs::remove_all(dir_);
     platform::ResetMachine();
   }
 
@@ -92,7 +87,8 @@ class PageZoomTest : public ::testing::Test {
     return style ? *style : u"<none>";
   }
 
-  fs::path dir_;
+  platform::testing::TempFolder temp_{"kestrova-zoom"};
+  fs::path dir_ = temp_.dir();
 };
 
 TEST_F(PageZoomTest, StepZoomReadsStepsAndWrites) {

@@ -7,6 +7,7 @@
 
 #include "browser/ids.h"
 #include "platform/machine.h"
+#include "platform/testing/temp_folder.h"
 #include "platform/win32/registry.h"
 
 namespace browser {
@@ -16,18 +17,8 @@ namespace fs = std::filesystem;
 
 class SettingsLoadingTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    platform::ResetMachine();
-    dir_ =
-        fs::temp_directory_path() /
-        ("kestrova-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    fs::remove_all(dir_);
-    platform::ResetMachine();
-  }
+  void SetUp() override { platform::ResetMachine(); }
+  void TearDown() override { platform::ResetMachine(); }
 
   Settings Load(const std::string& ini_text) {
     const fs::path path = dir_ / "Kestrova.ini";
@@ -39,7 +30,8 @@ class SettingsLoadingTest : public ::testing::Test {
     return settings;
   }
 
-  fs::path dir_;
+  platform::testing::TempFolder temp_{"kestrova-settings"};
+  fs::path dir_ = temp_.dir();
 };
 
 TEST_F(SettingsLoadingTest, MissingFileGivesTheDefaults) {

@@ -11,7 +11,7 @@
 #include "browser/settings_loading.h"
 #include "browser/shared_state.h"
 #include "engine/tables.h"
-#include "platform/win32/code_pages.h"
+#include "platform/win32/code_page_strings.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/modules.h"
 
@@ -25,12 +25,8 @@ struct Step {
 };
 
 engine::WideString WidePath(const std::string& utf8) {
-  engine::WideString wide(utf8.size(), u'\0');
-  const int n = utf8.empty()
-                    ? 0
-                    : MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                          wide.data(), static_cast<int>(wide.size()));
-  wide.resize(static_cast<std::size_t>(n > 0 ? n : 0));
+  engine::WideString wide;
+  platform::CodePageToWide(CP_UTF8, utf8, wide);
   return wide;
 }
 

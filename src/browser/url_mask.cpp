@@ -11,21 +11,7 @@ bool In(unsigned char c, unsigned char low, unsigned char high) {
   return c >= low && c <= high;
 }
 
-// Lead and trail byte ranges of the multi-byte code pages a system may run in.
-bool IsLead(unsigned code_page, unsigned char c) {
-  switch (code_page) {
-    case 932:
-      return In(c, 0x81, 0x9F) || In(c, 0xE0, 0xFC);
-    case 936:
-    case 949:
-    case 950:
-    case 54936:
-      return In(c, 0x81, 0xFE);
-    default:
-      return false;
-  }
-}
-
+// Trail byte ranges of the multi-byte code pages a system may run in.
 bool IsTrail(unsigned code_page, unsigned char c) {
   switch (code_page) {
     case 932:
@@ -56,10 +42,11 @@ std::string MapSingleBytes(const std::string& text, Map single) {
 
 std::size_t AnsiCharLength(std::string_view text, std::size_t pos, unsigned code_page) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  if (pos + 1 >= text.size() || !IsLead(code_page, byte(pos))) return 1;
+  if (pos + 1 >= text.size() || !IsDBCSLeadByteEx(code_page, byte(pos))) return 1;
   // GB18030's four-byte form: lead, digit, lead, digit.
   if (code_page == 54936 && In(byte(pos + 1), 0x30, 0x39))
-    return pos + 3 < text.size() && In(byte(pos + 2), 0x81, 0xFE) && In(byte(pos + 3), 0x30, 0x39)
+    return pos + 3 < text.size() && IsDBCSLeadByteEx(code_page, byte(pos + 2)) &&
+                   In(byte(pos + 3), 0x30, 0x39)
                ? 4
                : 1;
   return IsTrail(code_page, byte(pos + 1)) ? 2 : 1;

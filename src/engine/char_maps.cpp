@@ -83,7 +83,7 @@ void Map(AnsiString& bytes, TConvDirection direction) {
       p[i++] = '?';
       continue;
     }
-    if (b == 0x80 || i + 1 == n) {
+    if (!IsLeadByte(static_cast<unsigned char>(b)) || i + 1 == n) {
       ++i;
       continue;
     }

@@ -15,6 +15,13 @@ inline constexpr std::size_t kCodeCount = 32192;
 inline constexpr std::uint16_t kGBSquare = 0xA1F5;
 inline constexpr std::uint16_t kBig5Square = 0xA1BC;
 
+// Wherever the engine walks codes (the maps, the detector, the phrase sets), a byte of 0x81 or
+// above leads a two-byte code, 0xFF included; the code pages themselves lead with 0x81-0xFE
+// only (IsDBCSLeadByteEx), which is what decoding must follow.
+constexpr bool IsLeadByte(unsigned char byte) {
+  return byte >= 0x81;
+}
+
 struct CharMaps {
   // Entries hold the target code, lead byte in the high half.
   std::array<std::uint16_t, kCodeCount> big5_to_gb;

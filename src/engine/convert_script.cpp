@@ -24,10 +24,10 @@ unsigned TargetCodePage(TConvDirection d) {
   return d == cdToTraditional ? kBig5CodePage : kGBKCodePage;
 }
 
-// Both code pages use 0x81-0xFE, and only those, as lead bytes.
-std::size_t Width(std::string_view bytes, std::size_t i) {
+// Characters as the code page reads them, where 0xFF stands alone.
+std::size_t Width(std::string_view bytes, std::size_t i, unsigned code_page) {
   const auto b = static_cast<unsigned char>(bytes[i]);
-  return b >= 0x81 && b <= 0xFE && i + 1 < bytes.size() ? 2 : 1;
+  return IsDBCSLeadByteEx(code_page, b) && i + 1 < bytes.size() ? 2 : 1;
 }
 
 // Decodes one character at a time, so that the result has one unit per character of `bytes`
@@ -36,7 +36,7 @@ WideString DecodeByCharacter(std::string_view bytes, unsigned code_page) {
   WideString out;
   out.reserve(bytes.size());
   for (std::size_t i = 0; i < bytes.size();) {
-    const std::size_t width = Width(bytes, i);
+    const std::size_t width = Width(bytes, i, code_page);
     WideString one = CodePageToWide(bytes.substr(i, width), code_page);
     out.push_back(one.size() == 1 ? one[0] : u'?');
     i += width;
@@ -73,7 +73,7 @@ ScriptUnits BuildScriptUnits(TConvDirection direction) {
   bytes = WideToCodePage(w, target, kPlaceholder, any_outside);
   std::vector<std::uint16_t> codes(text.size());
   for (std::size_t u = 0, at = 0; u < text.size(); ++u) {
-    const std::size_t width = Width(bytes, at);
+    const std::size_t width = Width(bytes, at, target);
     const auto b0 = static_cast<unsigned char>(bytes[at]);
     codes[u] = width == 2
                    ? static_cast<std::uint16_t>(b0 << 8 | static_cast<unsigned char>(bytes[at + 1]))
@@ -158,7 +158,7 @@ bool ScriptConverter::CutsBefore(char16_t unit) const {
   if (code == ScriptUnits::kOutside || !phrases_) return true;
   // A single byte from 0x81 up reads as a lead byte to the phrases, which then step over the
   // byte after it.
-  if (code >= 0x81 && code < 0x100) return false;
+  if (code < 0x100 && IsLeadByte(static_cast<unsigned char>(code))) return false;
   const std::size_t index =
       code < 0x100 ? code + std::size_t{kSingleByteIndexBase} : std::size_t{code} - kFirstCode;
   return index < kFixIndexSize && !phrases_->HoldsAfterFirst(index);

@@ -32,7 +32,7 @@ template <typename Count>
 void ForEachCode(std::string_view bytes, Count count) {
   const std::size_t n = bytes.size();
   for (std::size_t i = 0; i + 1 < n;) {
-    if (At(bytes, i) < 0x81) {
+    if (!IsLeadByte(At(bytes, i))) {
       ++i;
       // Plain ASCII eight bytes at a time: a text may hold long runs of it between its codes.
       for (std::uint64_t word; i + 8 <= n; i += 8) {

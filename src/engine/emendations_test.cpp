@@ -2,18 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 
 #include "engine/engine_error.h"
 #include "engine/tables.h"
 #include "engine/test_bytes.h"
+#include "platform/testing/temp_folder.h"
 #include "platform/win32/files.h"
 #include "platform/win32/message_box.h"
 
@@ -163,17 +162,9 @@ TEST(FixIndexFileTest, HeaderSectionsAndRoundTrip) {
 class EmendationsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static std::atomic<int> counter{0};
-    dir_ = fs::temp_directory_path() / ("kestrova-emd-" + std::to_string(std::random_device{}()) +
-                                        "-" + std::to_string(counter++));
-    fs::create_directories(dir_);
     module_ = dir_.string() + "/";
     ini_path_ = dir_ / "Kestrova.ini";
     settings_ = std::make_unique<TMemIniFile2>(Wide(ini_path_.string()));
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
   }
 
   std::optional<PhraseTable> Load(const FixSetNames& names = kGBFixNames) {
@@ -190,7 +181,8 @@ class EmendationsTest : public ::testing::Test {
   fs::path User() const { return dir_ / "user_gbfix.dat"; }
   fs::path Cache() const { return dir_ / "gbfix.ndx"; }
 
-  fs::path dir_;
+  platform::testing::TempFolder temp_{"kestrova-emd"};
+  fs::path dir_ = temp_.dir();
   std::string module_;
   fs::path ini_path_;
   std::unique_ptr<TMemIniFile2> settings_;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/engine_error.h"
+#include "platform/hex_digits.h"
 #include "platform/win32/files.h"
 
 namespace engine {
@@ -45,13 +46,6 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-int HexDigit(char c) {
-  if (IsDigit(c)) return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 std::optional<std::int32_t> ParseInteger(AnsiString s) {
   if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) s.replace(0, 2, "$");
   std::size_t i = s.find_first_not_of(' ');
@@ -64,7 +58,7 @@ std::optional<std::int32_t> ParseInteger(AnsiString s) {
     if (digits < 1 || digits > 8) return std::nullopt;
     std::uint32_t v = 0;
     for (std::size_t k = hex_start; k < s.size(); ++k) {
-      const int d = HexDigit(s[k]);
+      const int d = platform::HexDigitValue(s[k]);
       if (d < 0) return std::nullopt;
       v = v << 4 | static_cast<std::uint32_t>(d);
     }

@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
-#include <random>
 
 #include "engine/engine_error.h"
+#include "platform/testing/temp_folder.h"
 #include "platform/win32/files.h"
 
 namespace engine {
@@ -24,13 +23,7 @@ WideString Wide(const std::string& s) {
 
 class MemIniFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    static std::atomic<int> counter{0};
-    dir_ = fs::temp_directory_path() / ("kestrova-ini-" + std::to_string(std::random_device{}()) +
-                                        "-" + std::to_string(counter++));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override {}
 
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   void Put(const std::string& name, const std::string& bytes) const {
@@ -41,7 +34,8 @@ class MemIniFileTest : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), {}};
   }
 
-  fs::path dir_;
+  platform::testing::TempFolder temp_{"kestrova-ini"};
+  fs::path dir_ = temp_.dir();
 };
 
 // Every kind of line the reader meets, with all three line ends and a NUL near the end.

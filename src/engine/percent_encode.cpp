@@ -1,9 +1,10 @@
 #include "engine/percent_encode.h"
 
+#include "platform/hex_digits.h"
+
 namespace engine {
 
 AnsiString PercentEncode(std::string_view bytes) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   AnsiString out;
   out.reserve(bytes.size());
   for (char c : bytes) {
@@ -12,8 +13,7 @@ AnsiString PercentEncode(std::string_view bytes) {
       out.push_back(c);
     } else {
       out.push_back('%');
-      out.push_back(kHex[b >> 4]);
-      out.push_back(kHex[b & 0x0F]);
+      platform::AppendHexByte(out, b);
     }
   }
   return out;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/char_maps.h"
+
 namespace engine {
 namespace {
 
@@ -89,8 +91,8 @@ std::size_t PhraseTable::FollowBit(std::size_t slot, int next, int after) {
 
 void PhraseTable::MarkInner(std::string_view key) {
   const auto byte = [&key](std::size_t j) { return static_cast<unsigned char>(key[j]); };
-  for (std::size_t j = key.empty() || byte(0) < 0x81 ? 1 : 2; j < key.size();) {
-    if (byte(j) < 0x81) {
+  for (std::size_t j = key.empty() || !IsLeadByte(byte(0)) ? 1 : 2; j < key.size();) {
+    if (!IsLeadByte(byte(j))) {
       inner_.Set(byte(j) + kSingleByteIndexBase);
       ++j;
     } else if (j + 1 < key.size()) {
@@ -124,7 +126,7 @@ void PhraseTable::Seal() {
     SetFlags(i, ordered ? kOrdered : kUnordered);
     for (std::int32_t k = entry.First; ordered && k <= entry.Last; ++k) {
       const std::string_view key = keys[static_cast<std::size_t>(k)];
-      const std::size_t width = static_cast<unsigned char>(key[0]) >= 0x81 ? 2 : 1;
+      const std::size_t width = IsLeadByte(static_cast<unsigned char>(key[0])) ? 2 : 1;
       if (key.size() == width) SetFlags(i, kLone);
       if (key.size() > width) {
         const int after = key.size() > width + 1 ? static_cast<unsigned char>(key[width + 1]) : -1;
@@ -137,7 +139,7 @@ void PhraseTable::Seal() {
 
 std::int32_t CharIndex(std::string_view bytes) {
   const auto first = static_cast<std::uint8_t>(bytes[0]);
-  if (first < 0x81) return first + kSingleByteIndexBase;
+  if (!IsLeadByte(first)) return first + kSingleByteIndexBase;
   if (bytes.size() < 2) return -1;
   const std::int32_t index = (first << 8 | static_cast<std::uint8_t>(bytes[1])) - 0x8140;
   return index >= 0 && index < static_cast<std::int32_t>(kFixIndexSize) ? index : -1;
@@ -191,7 +193,7 @@ bool ReplacePhrasesInto(std::string_view input, const PhraseTable& table, AnsiSt
   std::size_t i = 0;
   while (i < n) {
     const unsigned first = in[i];
-    const bool wide = first >= 0x81;
+    const bool wide = IsLeadByte(static_cast<unsigned char>(first));
     if (wide && i + 1 == n) break;  // a lone last lead byte has no phrases
     const std::size_t width = wide ? 2 : 1;
     const std::int32_t index = wide ? static_cast<std::int32_t>(first << 8 | in[i + 1]) - 0x8140

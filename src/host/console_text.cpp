@@ -1,8 +1,7 @@
 #include "host/console_text.h"
 
-#include <climits>
-
-#include "platform/win32/code_pages.h"
+#include "platform/hex_digits.h"
+#include "platform/win32/code_page_strings.h"
 
 namespace host {
 namespace {
@@ -16,13 +15,6 @@ int SequenceLength(unsigned char lead) {
   if ((lead & 0xF0) == 0xE0) return 3;
   if (lead >= 0xF0 && lead <= 0xF4) return 4;
   return 0;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -98,23 +90,16 @@ std::string Utf16ToUtf8(std::u16string_view text) {
 }
 
 std::optional<std::string> CodePageToUtf8(UINT code_page, std::string_view bytes) {
-  // The platform, like Windows, refuses an empty input.
-  if (bytes.empty()) return std::string();
-  if (bytes.size() > INT_MAX) return std::nullopt;
-  const int length = static_cast<int>(bytes.size());
-  const int needed = MultiByteToWideChar(code_page, 0, bytes.data(), length, nullptr, 0);
-  if (needed <= 0) return std::nullopt;
-  std::u16string wide(static_cast<std::size_t>(needed), u'\0');
-  if (MultiByteToWideChar(code_page, 0, bytes.data(), length, wide.data(), needed) != needed)
-    return std::nullopt;
-  return Utf16ToUtf8(wide);
+  const std::optional<std::u16string> wide = platform::CodePageToWide(code_page, bytes);
+  if (!wide) return std::nullopt;
+  return Utf16ToUtf8(*wide);
 }
 
 DecodedHex ParseHexBytes(std::string_view hex) {
   DecodedHex result;
   result.bytes.reserve(hex.size() / 2);
   for (std::size_t i = 0; i < hex.size(); i += 2) {
-    const int high = HexDigit(hex[i]);
+    const int high = platform::HexDigitValue(hex[i]);
     if (high < 0) {
       result.error_at = i;
       return result;
@@ -123,7 +108,7 @@ DecodedHex ParseHexBytes(std::string_view hex) {
       result.error_at = hex.size();
       return result;
     }
-    const int low = HexDigit(hex[i + 1]);
+    const int low = platform::HexDigitValue(hex[i + 1]);
     if (low < 0) {
       result.error_at = i + 1;
       return result;

@@ -7,7 +7,7 @@
 #include "host/dom/html_loader.h"
 #include "host/res_url.h"
 #include "host/script/script_host.h"
-#include "platform/win32/code_pages.h"
+#include "platform/win32/code_page_strings.h"
 #include "platform/win32/registry.h"
 
 namespace host {
@@ -66,12 +66,10 @@ std::vector<MenuEntry> MenuEntries() {
 std::optional<MenuEntry> FindMenuEntryByCaption(const std::string& caption) {
   const DecodedUtf8 wide = Utf8ToUtf16(caption);
   if (wide.error_at != kNoError || wide.text.empty()) return std::nullopt;
-  std::string bytes(wide.text.size() * 4, '\0');
-  BOOL lost = FALSE;
-  const int n = WideCharToMultiByte(CP_ACP, 0, wide.text.data(), static_cast<int>(wide.text.size()),
-                                    bytes.data(), static_cast<int>(bytes.size()), nullptr, &lost);
-  if (n <= 0 || lost) return std::nullopt;
-  bytes.resize(static_cast<std::size_t>(n));
+  std::string bytes;
+  bool lost = false;
+  if (!platform::WideToCodePage(CP_ACP, wide.text, bytes, nullptr, &lost) || lost)
+    return std::nullopt;
   for (MenuEntry& entry : MenuEntries())
     if (SameIgnoringCase(entry.caption, bytes)) return entry;
   return std::nullopt;

@@ -1,16 +1,14 @@
 #include "host/test_support.h"
 
-#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <sstream>
-#include <stdexcept>
 
 #include "host/com/open_browser.h"
 #include "host/console_text.h"
 #include "host/run_command.h"
+#include "platform/hex_digits.h"
 #include "platform/machine.h"
 #include "platform/win32/files.h"
 
@@ -25,17 +23,6 @@ std::string Quote(const std::string& word) {
 }
 
 }  // namespace
-
-TempFolder::TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "kestrova-host-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder like " + pattern);
-  path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
 
 Outcome RunBrowser(const std::vector<std::string>& args, const std::string& environment) {
   // The outputs go to files of their own, so a full pipe never stalls the program.
@@ -130,9 +117,11 @@ void ListValues(HKEY key, UINT code_page, std::string& out) {
                                   data_size ? data_size - 1 : 0);
       out += " REG_SZ \"" + Text(code_page, text) + "\"";
     } else {
-      static constexpr char kHex[] = "0123456789ABCDEF";
       out += type == REG_BINARY ? " REG_BINARY" : " type " + std::to_string(type);
-      for (DWORD b = 0; b < data_size; ++b) out += {' ', kHex[data[b] >> 4], kHex[data[b] & 15]};
+      for (DWORD b = 0; b < data_size; ++b) {
+        out += ' ';
+        platform::AppendHexByte(out, data[b]);
+      }
     }
     out += '\n';
   }

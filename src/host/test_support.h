@@ -10,6 +10,7 @@
 
 #include "platform/browser/web_browser.h"
 #include "platform/com/com_ptr.h"
+#include "platform/testing/temp_folder.h"
 #include "platform/win32/registry.h"
 
 namespace host::testing {
@@ -19,20 +20,7 @@ inline constexpr const char* kBrowserPath = KESTROVA_BROWSER_PATH;
 inline constexpr const char* kTestLibraryPath = KESTROVA_HOST_TEST_LIBRARY;
 inline constexpr const char* kBareLibraryPath = KESTROVA_HOST_BARE_LIBRARY;
 
-// A new, empty temporary folder, removed with everything in it at the end.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string Path(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+using platform::testing::TempFolder;
 
 struct Outcome {
   int exit_code = -1;

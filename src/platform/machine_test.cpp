@@ -1,15 +1,14 @@
 #include "platform/machine.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/testing/temp_folder.h"
 #include "platform/win32/code_pages.h"
 #include "platform/win32/files.h"
 
@@ -27,17 +26,8 @@ const Settings kDefaults = {{"system-code-page", "936"},
 
 class MachineFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    static std::atomic<int> counter{0};
-    dir_ = fs::temp_directory_path() /
-           ("kestrova-machine-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    platform::ResetMachine();
-  }
-  void TearDown() override {
-    platform::ResetMachine();
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
+  void SetUp() override { platform::ResetMachine(); }
+  void TearDown() override { platform::ResetMachine(); }
 
   bool Open(std::string& error) const { return platform::OpenMachineFolder(dir_.string(), error); }
 
@@ -53,7 +43,8 @@ class MachineFolderTest : public ::testing::Test {
     return text;
   }
 
-  fs::path dir_;
+  platform::testing::TempFolder temp_{"kestrova-machine"};
+  fs::path dir_ = temp_.dir() / "machine";
 };
 
 TEST_F(MachineFolderTest, SettingsRoundTripThroughTheFolder) {

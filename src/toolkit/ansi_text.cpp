@@ -1,21 +1,14 @@
 #include "toolkit/ansi_text.h"
 
-#include "platform/win32/code_pages.h"
+#include "platform/win32/code_page_strings.h"
 
 namespace toolkit {
 
 std::string AnsiToUtf8(const std::string& ansi) {
-  if (ansi.empty()) return {};
-  const int size = static_cast<int>(ansi.size());
-  const int units = MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, nullptr, 0);
-  if (units <= 0) return std::string(ansi.size(), '?');
-  std::u16string wide(static_cast<std::size_t>(units), u'\0');
-  MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, wide.data(), units);
-  const int bytes =
-      WideCharToMultiByte(CP_UTF8, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(bytes > 0 ? bytes : 0), '\0');
-  if (bytes > 0)
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), units, utf8.data(), bytes, nullptr, nullptr);
+  std::u16string wide;
+  if (!platform::CodePageToWide(CP_ACP, ansi, wide)) return std::string(ansi.size(), '?');
+  std::string utf8;
+  platform::WideToCodePage(CP_UTF8, wide, utf8);
   return utf8;
 }
 

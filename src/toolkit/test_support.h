@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/code_pages.h"
+#include "platform/win32/code_page_strings.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/modal_windows.h"
 
@@ -44,13 +44,10 @@ class ModalAnswers {
 
 // UTF-8 text as bytes of the system code page, as the form classes keep it.
 inline std::string Ansi(const std::string& utf8) {
-  std::u16string wide(utf8.size(), u'\0');
-  const int units = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                        wide.data(), static_cast<int>(wide.size()));
-  std::string ansi(static_cast<std::size_t>(units) * 2, '\0');
-  const int bytes = WideCharToMultiByte(CP_ACP, 0, wide.data(), units, ansi.data(),
-                                        static_cast<int>(ansi.size()), nullptr, nullptr);
-  ansi.resize(static_cast<std::size_t>(bytes));
+  std::u16string wide;
+  platform::CodePageToWide(CP_UTF8, utf8, wide);
+  std::string ansi;
+  platform::WideToCodePage(CP_ACP, wide, ansi);
   return ansi;
 }
 

@@ -22,6 +22,7 @@
 #include "platform/com/bstr.h"
 #include "platform/com/variant.h"
 #include "platform/machine.h"
+#include "platform/testing/temp_folder.h"
 #include "platform/win32/automation.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/modal_windows.h"
@@ -119,11 +120,6 @@ class ToolbarTest : public ::testing::Test {
     platform::SetSystemCodePage(1252);
     browser::SharedState& state = browser::SharedState::Get();
     state.Clear();
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           (std::string("kestrova-ui-") + test->test_suite_name() + "-" + test->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     const std::string ini = (dir_ / "Kestrova.ini").string();
     state.OpenSettingsIni(
         std::make_unique<engine::TMemIniFile2>(engine::WideString(ini.begin(), ini.end())));
@@ -151,7 +147,6 @@ class ToolbarTest : public ::testing::Test {
     platform::PumpMessages();
     browser::SharedState::Get().Clear();
     platform::ResetMachine();
-    fs::remove_all(dir_);
   }
 
   static void Change(const std::function<void(browser::Settings&)>& change) {
@@ -174,7 +169,8 @@ class ToolbarTest : public ::testing::Test {
     window_ = form_->Handle();
   }
 
-  fs::path dir_;
+  platform::testing::TempFolder temp_{"kestrova-ui"};
+  fs::path dir_ = temp_.dir();
   HWND site_ = nullptr;
   std::vector<platform::MessageBoxCall> boxes_;
   std::unique_ptr<browser::BandFormPort> form_;

@@ -4,16 +4,14 @@
 
 #include <string>
 
-#include "platform/win32/code_pages.h"
+#include "platform/win32/code_page_strings.h"
 
 namespace ui {
 namespace {
 
 std::u16string Decode(const char* bytes, unsigned code_page) {
-  const int size = static_cast<int>(std::char_traits<char>::length(bytes));
-  std::u16string wide(static_cast<std::size_t>(size), u'\0');
-  const int n = MultiByteToWideChar(code_page, 0, bytes, size, wide.data(), size);
-  wide.resize(static_cast<std::size_t>(n > 0 ? n : 0));
+  std::u16string wide;
+  platform::CodePageToWide(code_page, bytes, wide);
   return wide;
 }
 

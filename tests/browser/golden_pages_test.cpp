@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/testing/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -36,8 +38,8 @@ class GoldenPagesTest : public ::testing::TestWithParam<fs::path> {};
 
 TEST_P(GoldenPagesTest, ConvertsAsChecked) {
   const fs::path& dir = GetParam();
-  const fs::path out = fs::temp_directory_path() / ("kestrova-golden-" + dir.filename().string());
-  fs::remove_all(out);
+  const platform::testing::TempFolder temp("kestrova-golden");
+  const fs::path out = temp.dir();
   std::string args = ReadFile(dir / "args");
   while (!args.empty() && (args.back() == '\n' || args.back() == '\r')) args.pop_back();
   const std::string command = std::string(KESTROVA_CONVERT_PAGE) + " '" +
@@ -53,16 +55,14 @@ TEST_P(GoldenPagesTest, ConvertsAsChecked) {
     ++compared;
   }
   EXPECT_GT(compared, 0u);
-  fs::remove_all(out);
 }
 
 // The driver's line per document: character sets before, after and recorded, the page mode
 // and whether the page was found mislabelled.
 TEST_P(GoldenPagesTest, ReportsWhatWasDecided) {
   const fs::path& dir = GetParam();
-  const fs::path out = fs::temp_directory_path() / ("kestrova-report-" + dir.filename().string());
-  fs::remove_all(out);
-  fs::create_directories(out);
+  const platform::testing::TempFolder temp("kestrova-report");
+  const fs::path out = temp.dir();
   std::string args = ReadFile(dir / "args");
   while (!args.empty() && (args.back() == '\n' || args.back() == '\r')) args.pop_back();
   const std::string input = (dir / "input").string() + "/";
@@ -75,7 +75,6 @@ TEST_P(GoldenPagesTest, ReportsWhatWasDecided) {
   for (std::size_t at; (at = report.find(input)) != std::string::npos;)
     report.erase(at, input.size());
   EXPECT_EQ(report, ReadFile(dir / "report"));
-  fs::remove_all(out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GoldenPagesTest, ::testing::ValuesIn(Cases()),

@@ -28,11 +28,6 @@ BrowserWindow::~BrowserWindow() {
 
 void ProductTest::SetUp() {
   platform::ResetMachine();
-  dir_ = fs::temp_directory_path() /
-         ("kestrova-toolbar-" +
-          std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-  fs::remove_all(dir_);
-  fs::create_directories(dir_);
   library_ = dir_ / "libkestrova.so";
   fs::copy_file(KESTROVA_LIBRARY, library_);
   previous_boxes_ = platform::SetMessageBoxHandler([this](const platform::MessageBoxCall& call) {
@@ -51,7 +46,6 @@ void ProductTest::TearDown() {
   if (product_) FreeLibrary(product_);
   platform::SetModalWindowHandler(previous_dialogs_);
   platform::SetMessageBoxHandler(previous_boxes_);
-  fs::remove_all(dir_);
   platform::ResetMachine();
 }
 

@@ -13,6 +13,7 @@
 #include "host/toolbar_bands.h"
 #include "platform/browser/web_browser.h"
 #include "platform/com/com_ptr.h"
+#include "platform/testing/temp_folder.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/modal_windows.h"
 #include "platform/win32/modules.h"
@@ -46,7 +47,8 @@ class ProductTest : public ::testing::Test {
   std::string PagePath(const std::string& page) const;
   std::string PageText(IWebBrowser2* browser) const;
 
-  fs::path dir_, library_;
+  platform::testing::TempFolder temp_{"kestrova-toolbar"};
+  fs::path dir_ = temp_.dir(), library_;
   HMODULE product_ = nullptr;
   std::vector<platform::MessageBoxCall> boxes_;
   std::vector<std::string> dialogs_;

@@ -4,6 +4,7 @@
 
 #include "host/com/html_node.h"
 #include "host/com/html_style.h"
+#include "platform/hex_digits.h"
 
 namespace host::com {
 namespace {
@@ -17,9 +18,8 @@ std::u16string FileUrl(const std::string& path) {
   std::string url = "file://";
   for (const char c : absolute) {
     if (c == ' ' || c == '%' || c == '#' || c == '?') {
-      static constexpr char kHex[] = "0123456789ABCDEF";
-      const auto byte = static_cast<unsigned char>(c);
-      url += {'%', kHex[byte >> 4], kHex[byte & 15]};
+      url += '%';
+      platform::AppendHexByte(url, static_cast<unsigned char>(c));
     } else {
       url += c;
     }

@@ -5,7 +5,7 @@
 
 #include "host/console_text.h"
 #include "host/dom/node.h"
-#include "platform/win32/code_pages.h"
+#include "platform/win32/code_page_strings.h"
 
 namespace host::dom {
 namespace {
@@ -83,17 +83,6 @@ std::string CharsetOfContent(std::string_view content) {
   return std::string(content.substr(start, pos - start));
 }
 
-std::optional<std::u16string> DecodeWithCodePage(UINT code_page, std::string_view bytes) {
-  if (bytes.empty()) return std::u16string();
-  const int length = static_cast<int>(bytes.size());
-  const int needed = MultiByteToWideChar(code_page, 0, bytes.data(), length, nullptr, 0);
-  if (needed <= 0) return std::nullopt;
-  std::u16string wide(static_cast<std::size_t>(needed), u'\0');
-  if (MultiByteToWideChar(code_page, 0, bytes.data(), length, wide.data(), needed) != needed)
-    return std::nullopt;
-  return wide;
-}
-
 std::u16string DecodeUtf16(std::string_view bytes, bool big_endian) {
   std::u16string text;
   text.reserve(bytes.size() / 2 + 1);
@@ -137,16 +126,9 @@ std::string Reference(char32_t code_point) {
 
 // The text in the code page; nullopt when any unit needed the default character.
 std::optional<std::string> EncodeStrict(UINT code_page, std::u16string_view text) {
-  if (text.empty()) return std::string();
-  const int length = static_cast<int>(text.size());
-  BOOL used_default = FALSE;
-  const int needed =
-      WideCharToMultiByte(code_page, 0, text.data(), length, nullptr, 0, nullptr, &used_default);
-  if (needed <= 0 || used_default) return std::nullopt;
-  std::string bytes(static_cast<std::size_t>(needed), '\0');
-  if (WideCharToMultiByte(code_page, 0, text.data(), length, bytes.data(), needed, nullptr,
-                          &used_default) != needed ||
-      used_default)
+  std::string bytes;
+  bool used_default = false;
+  if (!platform::WideToCodePage(code_page, text, bytes, nullptr, &used_default) || used_default)
     return std::nullopt;
   return bytes;
 }
@@ -298,8 +280,9 @@ std::u16string DecodeText(std::string_view bytes, std::string_view charset) {
   const UINT code_page = CodePageOfCharset(charset);
   if (code_page == kUtf16Le || code_page == kUtf16Be)
     return DecodeUtf16(bytes, code_page == kUtf16Be);
-  std::optional<std::u16string> text = code_page == kHz ? DecodeWithCodePage(936, HzToGb(bytes))
-                                                        : DecodeWithCodePage(code_page, bytes);
+  std::optional<std::u16string> text = code_page == kHz
+                                           ? platform::CodePageToWide(936, HzToGb(bytes))
+                                           : platform::CodePageToWide(code_page, bytes);
   if (text) return *text;
   std::u16string latin1;
   for (char c : bytes) latin1 += static_cast<char16_t>(static_cast<unsigned char>(c));

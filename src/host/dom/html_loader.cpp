@@ -7,6 +7,7 @@
 
 #include "host/console_text.h"
 #include "host/dom/charset.h"
+#include "platform/hex_digits.h"
 #include "platform/win32/files.h"
 
 namespace host::dom {
@@ -78,20 +79,14 @@ std::string ReadErrorText(DWORD error) {
   }
 }
 
-int HexValue(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  return -1;
-}
-
 // The src as a UTF-8 file name: %XX escapes are bytes of UTF-8, other characters are encoded.
 std::string DecodeSource(std::u16string_view src) {
   std::string name;
   for (std::size_t i = 0; i < src.size(); ++i) {
-    if (src[i] == u'%' && i + 2 < src.size() && HexValue(src[i + 1]) >= 0 &&
-        HexValue(src[i + 2]) >= 0) {
-      name += static_cast<char>(HexValue(src[i + 1]) * 16 + HexValue(src[i + 2]));
+    if (src[i] == u'%' && i + 2 < src.size() && platform::HexDigitValue(src[i + 1]) >= 0 &&
+        platform::HexDigitValue(src[i + 2]) >= 0) {
+      name += static_cast<char>(platform::HexDigitValue(src[i + 1]) * 16 +
+                                platform::HexDigitValue(src[i + 2]));
       i += 2;
     } else {
       name += Utf16ToUtf8(

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "platform/com/hresult.h"
+#include "platform/hex_digits.h"
 
 namespace {
 
@@ -14,12 +15,11 @@ constexpr std::size_t kDashes[] = {9, 14, 19, 24};
 
 template <typename Char>
 std::basic_string<Char> Format(const GUID& guid) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::basic_string<Char> out;
   out.reserve(kBracedLength);
   auto put = [&out](std::uint64_t value, int digits) {
     for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
-      out.push_back(static_cast<Char>(kHex[(value >> shift) & 0xF]));
+      out.push_back(static_cast<Char>(platform::kHexDigits[(value >> shift) & 0xF]));
   };
   out.push_back('{');
   put(guid.Data1, 8);
@@ -36,13 +36,6 @@ std::basic_string<Char> Format(const GUID& guid) {
   return out;
 }
 
-int HexValue(char32_t c) {
-  if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
-  if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
-  if (c >= 'A' && c <= 'F') return static_cast<int>(c - 'A' + 10);
-  return -1;
-}
-
 template <typename Char>
 std::optional<GUID> Parse(std::basic_string_view<Char> text) {
   if (text.size() != kBracedLength || text.front() != '{' || text.back() != '}')
@@ -57,7 +50,7 @@ std::optional<GUID> Parse(std::basic_string_view<Char> text) {
       ++dash;
       continue;
     }
-    const int v = HexValue(static_cast<char32_t>(text[pos]));
+    const int v = platform::HexDigitValue(static_cast<char32_t>(text[pos]));
     if (v < 0) return std::nullopt;
     nibbles[n++] = static_cast<std::uint8_t>(v);
   }

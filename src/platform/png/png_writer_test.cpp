@@ -1,12 +1,12 @@
 #include "platform/png/png_writer.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 #include "platform/com/hresult.h"
+#include "platform/testing/temp_folder.h"
 #include "platform/win32/files.h"
 
 namespace {
@@ -15,17 +15,10 @@ namespace fs = std::filesystem;
 
 class WritePngTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("kestrova-png-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Path(const std::string& name) const { return temp_.Path(name); }
 
-  fs::path dir_;
+  platform::testing::TempFolder temp_{"kestrova-png"};
+  fs::path dir_ = temp_.dir();
 };
 
 TEST_F(WritePngTest, WritesAPngOfEveryKindOfOp) {

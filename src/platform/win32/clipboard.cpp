@@ -13,14 +13,14 @@
 #include <thread>
 #include <vector>
 
+#include "platform/hex_digits.h"
 #include "platform/machine.h"
-#include "platform/win32/code_pages.h"
+#include "platform/win32/code_page_strings.h"
 #include "platform/win32/files.h"
 #include "platform/win32/global_memory.h"
 
 namespace {
 
-constexpr char kHex[] = "0123456789ABCDEF";
 constexpr std::string_view kHeader =
     "# Kestrova clipboard: a format per line, in the order set: its number, then its bytes in\n"
     "# hex (\"-\": listed without data).\n";
@@ -107,20 +107,12 @@ std::string Serialize(const Clipboard& c) {
     } else if (platform::GlobalBlockBytes(e.data, bytes) && !bytes.empty()) {
       text += ' ';
       for (const char byte : bytes) {
-        text += kHex[static_cast<unsigned char>(byte) >> 4];
-        text += kHex[static_cast<unsigned char>(byte) & 15];
+        platform::AppendHexByte(text, static_cast<unsigned char>(byte));
       }
     }
     text += '\n';
   }
   return text;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 // Each format with its bytes, or nothing for a format listed without data.
@@ -149,8 +141,8 @@ bool Parse(std::string_view text, Content& content) {
     if (hex.size() % 2 != 0) return false;
     std::string bytes;
     for (std::size_t i = 0; i < hex.size(); i += 2) {
-      const int high = HexDigit(hex[i]);
-      const int low = HexDigit(hex[i + 1]);
+      const int high = platform::HexDigitValue(hex[i]);
+      const int low = platform::HexDigitValue(hex[i + 1]);
       if (high < 0 || low < 0) return false;
       bytes += static_cast<char>(high << 4 | low);
     }
@@ -203,11 +195,8 @@ std::vector<UINT> Listed(Clipboard& c) {
 }
 
 std::string Decoded(const std::string& ansi) {
-  const int size = static_cast<int>(ansi.size());
-  std::u16string wide(ansi.size(), u'\0');
-  const int units =
-      size == 0 ? 0 : MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, wide.data(), size);
-  wide.resize(static_cast<std::size_t>(units));
+  std::u16string wide;
+  platform::CodePageToWide(CP_ACP, ansi, wide);
   wide += u'\0';
   return std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * 2);
 }
@@ -216,15 +205,8 @@ std::string Encoded(const std::string& unicode) {
   std::u16string wide(unicode.size() / 2, u'\0');
   std::memcpy(wide.data(), unicode.data(), wide.size() * 2);
   wide.resize(std::min(wide.find(u'\0'), wide.size()));
-  const int size = static_cast<int>(wide.size());
   std::string ansi;
-  if (size > 0) {
-    const int bytes =
-        WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    ansi.resize(static_cast<std::size_t>(std::max(bytes, 0)));
-    if (bytes > 0)
-      WideCharToMultiByte(CP_ACP, 0, wide.data(), size, ansi.data(), bytes, nullptr, nullptr);
-  }
+  platform::WideToCodePage(CP_ACP, wide, ansi);
   return ansi + '\0';
 }
 

@@ -5,7 +5,6 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/testing/temp_folder.h"
 #include "platform/win32/files.h"
 #include "platform/win32/global_memory.h"
 
@@ -107,17 +107,8 @@ TEST(GlobalMemoryTest, BlocksCountTheirLocksAndFreeOnce) {
 
 class ClipboardTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    static std::atomic<int> counter{0};
-    dir_ = fs::temp_directory_path() /
-           ("kestrova-clipboard-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    platform::ResetMachine();
-  }
-  void TearDown() override {
-    platform::ResetMachine();
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
+  void SetUp() override { platform::ResetMachine(); }
+  void TearDown() override { platform::ResetMachine(); }
 
   // Another process of the machine, as far as the clipboard can tell.
   void Attach() {
@@ -132,7 +123,8 @@ class ClipboardTest : public ::testing::Test {
     return text;
   }
 
-  fs::path dir_;
+  platform::testing::TempFolder temp_{"kestrova-clipboard"};
+  fs::path dir_ = temp_.dir() / "machine";
 };
 
 TEST_F(ClipboardTest, HoldsEveryFormatAsBytesInTheOrderSet) {

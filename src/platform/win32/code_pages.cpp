@@ -136,6 +136,11 @@ Converter ConverterFor(UINT code_page) {
   return {nullptr, IcuConverter(code_page)};
 }
 
+// Both table code pages lead with exactly 0x81-0xFE.
+constexpr bool IsDbcsLead(unsigned byte) {
+  return byte - 0x81u < 0x7Eu;
+}
+
 int Fail(DWORD error) {
   SetLastError(error);
   return 0;
@@ -143,10 +148,10 @@ int Fail(DWORD error) {
 
 // 936 and 950 to UTF-16. A lead byte that does not make a mapped code with the byte after it
 // gives one "?" and that byte is read afresh, so one bad byte never swallows a good character.
-// Both code pages lead with exactly 0x81-0xFE. The main loop steps by the lead byte's value alone
-// and corrects the rare unmapped pair afterwards, so that finding the next character never
-// waits for a table lookup; it picks between the single and the double reading without branches,
-// since Chinese text mixes the two too irregularly for a branch predictor.
+// The main loop steps by the lead byte's value alone and corrects the rare unmapped pair
+// afterwards, so that finding the next character never waits for a table lookup; it picks
+// between the single and the double reading without branches, since Chinese text mixes the
+// two too irregularly for a branch predictor.
 template <bool kWrite>
 std::size_t DecodeDbcs(const DbcsTable& table, const unsigned char* bytes, std::size_t size,
                        WCHAR* out) {
@@ -154,7 +159,7 @@ std::size_t DecodeDbcs(const DbcsTable& table, const unsigned char* bytes, std::
   std::size_t i = 0;
   for (; i + 1 < size; ++count) {
     const unsigned b0 = bytes[i];
-    const bool lead = b0 - 0x81u < 0x7Eu;
+    const bool lead = IsDbcsLead(b0);
     // Any byte pair indexes the double table safely once the index is clamped.
     const std::size_t index =
         std::min<std::size_t>((b0 << 8 | bytes[i + 1]) - kDoubleFirst, kDoubleCount - 1);
@@ -290,6 +295,20 @@ BOOL IsValidCodePage(UINT code_page) {
                  (TableFor(code_page) != nullptr || IcuConverter(code_page) != nullptr)
              ? TRUE
              : FALSE;
+}
+
+BOOL IsDBCSLeadByteEx(UINT code_page, BYTE byte) {
+  switch (code_page == CP_ACP ? GetACP() : code_page) {
+    case 932:
+      return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC) ? TRUE : FALSE;
+    case 936:
+    case 949:
+    case 950:
+    case 54936:
+      return IsDbcsLead(byte) ? TRUE : FALSE;
+    default:
+      return FALSE;
+  }
 }
 
 int MultiByteToWideChar(UINT code_page, DWORD flags, const char* multi_byte, int multi_byte_len,

@@ -18,6 +18,11 @@ UINT GetACP();
 // Whether the machine has the code page installed.
 BOOL IsValidCodePage(UINT code_page);
 
+// Whether `byte` can lead a two-byte character of the code page (CP_ACP: the system's):
+// 0x81-0xFE in 936, 949, 950 and 54936 (whose four-byte forms lead with the same bytes),
+// 0x81-0x9F and 0xE0-0xFC in 932, none in the other code pages.
+BOOL IsDBCSLeadByteEx(UINT code_page, BYTE byte);
+
 // As on Windows: a length of -1 means up to and including the terminating NUL; an output size
 // of 0 asks for the needed size. Returns the number of units (bytes) written or needed, or 0
 // with the last error set (ERROR_INVALID_PARAMETER for an unknown code page or bad arguments,

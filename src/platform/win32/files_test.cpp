@@ -6,12 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "platform/testing/temp_folder.h"
 
 namespace {
 
@@ -19,20 +20,6 @@ namespace fs = std::filesystem;
 
 class FilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    static std::atomic<int> counter{0};
-    dir_ = fs::temp_directory_path() /
-           ("kestrova-files-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    // Read-only entries do not stop root, but give the owner write access back all the same.
-    std::error_code ignored;
-    for (const auto& entry : fs::recursive_directory_iterator(dir_, ignored))
-      fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, ignored);
-    fs::remove_all(dir_, ignored);
-  }
-
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
   void Put(const std::string& name, const std::string& bytes) const {
@@ -67,7 +54,8 @@ class FilesTest : public ::testing::Test {
     ASSERT_EQ(::utimensat(AT_FDCWD, Path(name).c_str(), times, 0), 0);
   }
 
-  fs::path dir_;
+  platform::testing::TempFolder temp_{"kestrova-files"};
+  fs::path dir_ = temp_.dir();
 };
 
 DWORD ErrorOf(BOOL result) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/hex_digits.h"
 #include "platform/machine.h"
 #include "platform/win32/files.h"
 
@@ -22,7 +23,6 @@ constexpr std::uintptr_t kPredefinedBase = 0x80000000u;
 // KEY_CREATE_LINK, WRITE_DAC and WRITE_OWNER write too.
 constexpr REGSAM kWriteRights = KEY_SET_VALUE | KEY_CREATE_SUB_KEY | 0x20 | DELETE | 0xC0000;
 constexpr REGSAM kTreeRights = DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE;
-constexpr char kHex[] = "0123456789ABCDEF";
 constexpr std::string_view kHeader =
     "# Kestrova registry. Each key is a line: its path from the root, parts separated by \"\\\".\n"
     "# Its values follow, indented: name (@ for the default, else quoted), type, data. In names\n"
@@ -214,19 +214,11 @@ void Escape(std::string_view bytes, std::string& out) {
     const auto b = static_cast<unsigned char>(c);
     if (b < 0x20 || b >= 0x7F || c == '%' || c == '"') {
       out += '%';
-      out += kHex[b >> 4];
-      out += kHex[b & 15];
+      platform::AppendHexByte(out, b);
     } else {
       out += c;
     }
   }
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 bool Unescape(std::string_view text, std::string& out) {
@@ -237,8 +229,8 @@ bool Unescape(std::string_view text, std::string& out) {
       continue;
     }
     if (i + 2 >= text.size()) return false;
-    const int high = HexDigit(text[i + 1]);
-    const int low = HexDigit(text[i + 2]);
+    const int high = platform::HexDigitValue(text[i + 1]);
+    const int low = platform::HexDigitValue(text[i + 2]);
     if (high < 0 || low < 0) return false;
     out += static_cast<char>(high << 4 | low);
     i += 2;
@@ -262,17 +254,14 @@ void WriteValue(const Value& value, std::string& out) {
   } else if (value.type == REG_DWORD) {
     out += " REG_DWORD 0x";
     for (int i = 3; i >= 0; --i) {
-      const auto b = static_cast<unsigned char>(value.data[static_cast<std::size_t>(i)]);
-      out += kHex[b >> 4];
-      out += kHex[b & 15];
+      platform::AppendHexByte(out,
+                              static_cast<unsigned char>(value.data[static_cast<std::size_t>(i)]));
     }
   } else {
     out += value.type == REG_BINARY ? " REG_BINARY" : " " + std::to_string(value.type);
     for (const char c : value.data) {
-      const auto b = static_cast<unsigned char>(c);
       out += ' ';
-      out += kHex[b >> 4];
-      out += kHex[b & 15];
+      platform::AppendHexByte(out, static_cast<unsigned char>(c));
     }
   }
   out += '\n';
@@ -326,8 +315,8 @@ bool TakeQuoted(std::string_view& rest, std::string& out) {
 bool ParseHexBytes(std::string_view rest, std::string& bytes) {
   for (rest = TrimLeft(rest); !rest.empty(); rest = TrimLeft(rest.substr(2))) {
     if (rest.size() < 2 || (rest.size() > 2 && rest[2] != ' ')) return false;
-    const int high = HexDigit(rest[0]);
-    const int low = HexDigit(rest[1]);
+    const int high = platform::HexDigitValue(rest[0]);
+    const int low = platform::HexDigitValue(rest[1]);
     if (high < 0 || low < 0) return false;
     bytes += static_cast<char>(high << 4 | low);
   }

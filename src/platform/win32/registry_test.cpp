@@ -1,9 +1,7 @@
 #include "platform/win32/registry.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/testing/temp_folder.h"
 #include "platform/win32/files.h"
 
 namespace {
@@ -130,17 +129,8 @@ std::string DumpAll() {
 
 class RegistryTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    static std::atomic<int> counter{0};
-    dir_ = fs::temp_directory_path() /
-           ("kestrova-registry-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    platform::ResetMachine();
-  }
-  void TearDown() override {
-    platform::ResetMachine();
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
+  void SetUp() override { platform::ResetMachine(); }
+  void TearDown() override { platform::ResetMachine(); }
 
   // A second process of the same machine: everything it sees comes from the folder.
   void Reattach() {
@@ -155,7 +145,8 @@ class RegistryTest : public ::testing::Test {
     return text;
   }
 
-  fs::path dir_;
+  platform::testing::TempFolder temp_{"kestrova-registry"};
+  fs::path dir_ = temp_.dir() / "machine";
 };
 
 TEST_F(RegistryTest, ValuesReadBackAsWritten) {
