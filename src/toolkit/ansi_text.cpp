@@ -12,4 +12,18 @@ std::string AnsiToUtf8(const std::string& ansi) {
   return utf8;
 }
 
+std::optional<std::string> Utf8ToAnsi(const std::string& utf8) {
+  std::u16string wide;
+  std::string back;
+  // A bad sequence does not come back as it went in.
+  if (!platform::CodePageToWide(CP_UTF8, utf8, wide) ||
+      !platform::WideToCodePage(CP_UTF8, wide, back) || back != utf8)
+    return std::nullopt;
+  std::string ansi;
+  bool used_default = false;
+  if (!platform::WideToCodePage(CP_ACP, wide, ansi, nullptr, &used_default) || used_default)
+    return std::nullopt;
+  return ansi;
+}
+
 }  // namespace toolkit

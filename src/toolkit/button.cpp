@@ -1,5 +1,6 @@
 #include "toolkit/button.h"
 
+#include "platform/win32/keyboard.h"
 #include "toolkit/ansi_text.h"
 
 namespace toolkit {
@@ -15,16 +16,34 @@ void TButton::Click() {
   TWinControl::Click();
 }
 
-void TButton::Paint(platform::DeviceContext& context) {
+void TButton::KeyDown(WORD& key, TShiftState shift) {
+  if (key == VK_SPACE && shift == 0) {
+    key = 0;
+    Click();
+    return;
+  }
+  TWinControl::KeyDown(key, shift);
+}
+
+void TButton::PaintFace(platform::DeviceContext& context) {
   const RECT client = ClientRect();
   context.FillRect(client, Color());
-  context.FrameRect(client, clBtnShadow, default_ ? 2 : 1);
+  context.Line({0, 0}, {client.right - 1, 0}, clBtnHighlight);
+  context.Line({0, 0}, {0, client.bottom - 1}, clBtnHighlight);
+  context.FrameRect(client, default_ ? cl3DDkShadow : clBtnShadow, default_ ? 2 : 1);
+}
+
+platform::Font TButton::CaptionFont() const {
   platform::Font font = DeviceFont();
   if (!Enabled()) font.color = clGrayText;
-  // Centred by an estimate of the text's width: half the cell height per byte.
-  const std::string text = AnsiToUtf8(caption_);
-  const int width = static_cast<int>(caption_.size()) * font.height / 2;
-  context.Text({(Width() - width) / 2, (Height() - font.height) / 2}, text, font);
+  return font;
+}
+
+void TButton::Paint(platform::DeviceContext& context) {
+  PaintFace(context);
+  const platform::Font font = CaptionFont();
+  const SIZE size = TextExtent(caption_);
+  context.Text({(Width() - size.cx) / 2, (Height() - size.cy) / 2}, AnsiToUtf8(caption_), font);
 }
 
 }  // namespace toolkit

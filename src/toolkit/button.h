@@ -1,5 +1,7 @@
 // Push buttons. A click gives the button's ModalResult (when set) to the form that holds it,
 // which closes a modal form, and then fires OnClick (which may set the form's back to mrNone).
+// Space clicks the focused button; Enter and Escape reach Default and Cancel buttons through
+// the form (form.h).
 #pragma once
 
 #include <string>
@@ -24,10 +26,15 @@ class TButton : public TWinControl {
   void SetCancel(bool value) { cancel_ = value; }
 
   void Click() override;
+  void KeyDown(WORD& key, TShiftState shift) override;
 
  protected:
   // Face, raised frame (a thicker one when Default), the caption centred.
   void Paint(platform::DeviceContext& context) override;
+  // The face and frame alone.
+  void PaintFace(platform::DeviceContext& context);
+  // The caption's font, grey when disabled.
+  platform::Font CaptionFont() const;
 
  private:
   std::string caption_;

@@ -1,5 +1,6 @@
 #include "toolkit/check_box.h"
 
+#include "platform/win32/keyboard.h"
 #include "toolkit/ansi_text.h"
 
 namespace toolkit {
@@ -23,6 +24,15 @@ void TCheckBox::SetChecked(bool checked) {
 
 void TCheckBox::Click() {
   SetChecked(!checked_);
+}
+
+void TCheckBox::KeyDown(WORD& key, TShiftState shift) {
+  if (key == VK_SPACE && shift == 0) {
+    key = 0;
+    Click();
+    return;
+  }
+  TWinControl::KeyDown(key, shift);
 }
 
 void TCheckBox::Paint(platform::DeviceContext& context) {

@@ -19,6 +19,8 @@ class TCheckBox : public TWinControl {
   void SetChecked(bool checked);
 
   void Click() override;
+  // Space clicks it.
+  void KeyDown(WORD& key, TShiftState shift) override;
 
  protected:
   // The box (with a tick when checked) and the caption beside it.

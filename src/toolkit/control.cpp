@@ -2,17 +2,28 @@
 
 #include <cstdlib>
 
+#include "platform/win32/text_metrics.h"
+#include "toolkit/ansi_text.h"
 #include "toolkit/form.h"
 #include "toolkit/popup_menu.h"
 #include "toolkit/win_control.h"
 
 namespace toolkit {
 
+int TFont::Size() const {
+  return (std::abs(Height) * 72 + kPixelsPerInch / 2) / kPixelsPerInch;
+}
+
+void TFont::SetSize(int points) {
+  Height = -((points * kPixelsPerInch + 36) / 72);
+}
+
 platform::Font TFont::ToDeviceFont() const {
   platform::Font font;
   font.face = Name;
   font.height = Height == 0 ? 14 : std::abs(Height);
   font.bold = Bold;
+  font.italic = Italic;
   font.color = Color;
   return font;
 }
@@ -33,6 +44,7 @@ void TControl::SetParent(TWinControl* parent) {
   }
   parent_ = parent;
   if (parent_) parent_->AddControl(this);
+  if (parent_font_) FontChanged();
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -55,6 +67,20 @@ RECT TControl::ClientRect() const {
 void TControl::SetVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
+  Changed();
+}
+
+bool TControl::EnabledWithParents() const {
+  for (const TControl* c = this; c; c = c->parent_) {
+    if (!c->enabled_) return false;
+    if (dynamic_cast<const TForm*>(c)) break;
+  }
+  return true;
+}
+
+void TControl::SetAlign(TAlign align) {
+  if (align == align_) return;
+  align_ = align;
   Changed();
 }
 
@@ -84,6 +110,17 @@ TFont& TControl::Font() {
 void TControl::SetFont(const TFont& font) {
   font_ = font;
   parent_font_ = false;
+  FontChanged();
+}
+
+void TControl::SetParentFont(bool parent_font) {
+  if (parent_font == parent_font_) return;
+  parent_font_ = parent_font;
+  FontChanged();
+}
+
+SIZE TControl::TextExtent(const std::string& ansi) const {
+  return platform::TextExtent(Font().ToDeviceFont(), AnsiToUtf8(ansi));
 }
 
 bool TControl::ShowHint() const {
@@ -117,6 +154,18 @@ TForm* TControl::ParentForm() const {
 void TControl::Click() {
   // A copy: the handler may free the control.
   if (const TNotifyEvent handler = OnClick) handler(this);
+}
+
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (const TMouseEvent handler = OnMouseDown) handler(this, button, shift, x, y);
+}
+
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (const TMouseEvent handler = OnMouseUp) handler(this, button, shift, x, y);
+}
+
+void TControl::DblClick() {
+  if (const TNotifyEvent handler = OnDblClick) handler(this);
 }
 
 bool TControl::ContextPopup(POINT at) {

@@ -25,16 +25,43 @@ class TWinControl;
 class TPopupMenu;
 class TForm;
 
+// Design pixels per inch, the resolution that sizes and font heights are given in.
+inline constexpr int kPixelsPerInch = 120;
+
+// Font character sets, as a form chooses one for its language.
+inline constexpr int ANSI_CHARSET = 0;
+inline constexpr int GB2312_CHARSET = 134;
+inline constexpr int CHINESEBIG5_CHARSET = 136;
+
 struct TFont {
   std::string Name = "MS Sans Serif";
   // Negative: the character height in pixels; positive: the cell height.
   int Height = -11;
   TColor Color = clWindowText;
   bool Bold = false;
+  bool Italic = false;
+  // The character set the text is meant for; the renderer's one face covers them all.
+  int Charset = ANSI_CHARSET;
+
+  // In points, from the height in design pixels (rounded); setting it makes the height negative.
+  int Size() const;
+  void SetSize(int points);
 
   // The font as the device context draws it (cell height in pixels).
   platform::Font ToDeviceFont() const;
 };
+
+enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+
+// Which of Shift, Alt and Ctrl are held.
+using TShiftState = unsigned;
+inline constexpr TShiftState ssShift = 1;
+inline constexpr TShiftState ssAlt = 2;
+inline constexpr TShiftState ssCtrl = 4;
+
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+using TMouseEvent =
+    std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 
 // Control style flags (ControlStyle).
 inline constexpr unsigned csCaptureMouse = 0x0001;  // takes the mouse while pressed
@@ -74,6 +101,15 @@ class TControl : public TComponent {
   bool Showing() const;
   bool Enabled() const { return enabled_; }
   virtual void SetEnabled(bool enabled) { enabled_ = enabled; }
+  // Enabled, and every parent up to the form too: a disabled group box makes what lies in it
+  // unusable, whatever their own switch says.
+  bool EnabledWithParents() const;
+
+  // Where the parent keeps the control: at its own bounds, or against one side of the parent's
+  // client area (taking its full width or height), in the order top, bottom, left, right,
+  // client, each in the order of the parent's controls.
+  TAlign Align() const { return align_; }
+  void SetAlign(TAlign align);
 
   // The colour in effect: the parent's while ParentColor is on.
   TColor Color() const;
@@ -89,9 +125,12 @@ class TControl : public TComponent {
   TFont& Font();
   // The font in effect as the device context draws it.
   platform::Font DeviceFont() const { return Font().ToDeviceFont(); }
+  // A changed font reaches the controls that follow this one's (FontChanged).
   void SetFont(const TFont& font);
   bool ParentFont() const { return parent_font_; }
-  void SetParentFont(bool parent_font) { parent_font_ = parent_font; }
+  void SetParentFont(bool parent_font);
+  // The room `ansi` (text of the system code page) takes in the font in effect.
+  SIZE TextExtent(const std::string& ansi) const;
 
   const std::string& Hint() const { return hint_; }
   void SetHint(const std::string& hint) { hint_ = hint; }
@@ -116,6 +155,11 @@ class TControl : public TComponent {
 
   // What a left click does: OnClick (controls with more to do override it).
   virtual void Click();
+  // A mouse button pressed or let go at (x, y) in client coordinates, and a double click: the
+  // events by default; controls that act on where they are clicked override them.
+  virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void DblClick();
   // A right click at `at` (client coordinates): opens the first PopupMenu found from this
   // control up through its parents, at that point in screen coordinates. False when none.
   bool ContextPopup(POINT at);
@@ -125,13 +169,20 @@ class TControl : public TComponent {
   virtual void PaintTo(platform::DeviceContext& context);
 
   TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+  TMouseEvent OnMouseDown;
+  TMouseEvent OnMouseUp;
 
  protected:
+  friend class TWinControl;
   void Notification(TComponent* component, TOperation operation) override;
   // Paints the control itself at the context's origin; the default paints nothing.
   virtual void Paint(platform::DeviceContext& context);
   // Told after the bounds or the visibility changed, so that a parent may lay out again.
   virtual void Changed();
+  // Told after the font in effect may have changed (SetFont, ParentFont, a new parent, or the
+  // parent's font while ParentFont is on).
+  virtual void FontChanged() {}
 
  private:
   TWinControl* parent_ = nullptr;
@@ -141,6 +192,7 @@ class TControl : public TComponent {
   int height_ = 0;
   bool visible_ = true;
   bool enabled_ = true;
+  TAlign align_ = TAlign::alNone;
   TColor color_ = clBtnFace;
   bool parent_color_ = true;
   TFont font_;

@@ -1,4 +1,5 @@
 #include "toolkit/edit.h"
+#include "toolkit/event_dispatch.h"
 
 #include <utility>
 
@@ -13,20 +14,43 @@ TEdit::TEdit(TComponent* owner) : TWinControl(owner) {
 }
 
 void TEdit::SetText(const std::string& text) {
-  std::string kept = text;
+  std::string kept = text.substr(0, text.find_first_of("\r\n"));
   if (max_length_ > 0 && kept.size() > static_cast<std::size_t>(max_length_))
     kept.resize(static_cast<std::size_t>(max_length_));
   if (kept == text_) return;
   text_ = std::move(kept);
-  if (OnChange) OnChange(this);
+  if (HandleAllocated() && Parent() && Parent()->HandleAllocated())
+    SendMessageA(Parent()->Handle(), WM_COMMAND, MakeWParam(0, EN_CHANGE),
+                 reinterpret_cast<LPARAM>(Handle()));
+  else
+    Change();
+}
+
+bool TEdit::TypeText(const std::string& text) {
+  if (read_only_) return false;
+  SetText(text);
+  return true;
+}
+
+void TEdit::Change() {
+  FireEvent(OnChange, this);
+}
+
+void TEdit::WndProc(TMessage& message) {
+  if (message.Msg == CN_COMMAND && HighWord(message.WParam) == EN_CHANGE) {
+    Change();
+    return;
+  }
+  TWinControl::WndProc(message);
 }
 
 void TEdit::Paint(platform::DeviceContext& context) {
   const RECT client = ClientRect();
-  context.FillRect(client, Color());
+  context.FillRect(client, Enabled() ? Color() : clBtnFace);
   context.FrameRect(client, clBtnShadow);
-  const platform::Font font = DeviceFont();
-  context.Text({3, (Height() - font.height) / 2}, AnsiToUtf8(text_), font);
+  platform::Font font = DeviceFont();
+  if (!Enabled()) font.color = clGrayText;
+  context.Text({3, (Height() - font.height) / 2}, AnsiToUtf8(DisplayText()), font);
 }
 
 }  // namespace toolkit

@@ -2,8 +2,13 @@
 
 #include <stdexcept>
 
+#include <algorithm>
+
 #include "platform/win32/automation.h"
+#include "platform/win32/keyboard.h"
 #include "platform/win32/modal_windows.h"
+#include "toolkit/ansi_text.h"
+#include "toolkit/button.h"
 #include "toolkit/event_dispatch.h"
 #include "toolkit/form_automation.h"
 
@@ -14,6 +19,21 @@ namespace {
 // A modal form whose close is refused this often is closed all the same, so that a driver
 // that always gives the same answer cannot hang the process.
 constexpr int kModalRounds = 16;
+
+// The frame around the client area, by border style: edge width and title bar height.
+constexpr int kFrameEdge = 3;
+constexpr int kTitleHeight = 24;
+constexpr int kToolTitleHeight = 18;
+
+// Every push button of the form's controls, at any depth.
+template <typename Visit>
+void ForEachButton(const TWinControl& parent, const Visit& visit) {
+  for (int i = 0; i < parent.ControlCount(); ++i) {
+    TControl* control = parent.Controls(i);
+    if (auto* button = dynamic_cast<TButton*>(control)) visit(*button);
+    if (auto* windowed = dynamic_cast<TWinControl*>(control)) ForEachButton(*windowed, visit);
+  }
+}
 
 }  // namespace
 
@@ -43,9 +63,129 @@ void TForm::SetVisible(bool visible) {
   if (visible) {
     Handle();
     FireEvent(OnShow, this);
+    // A top-level form is activated as it shows; one inside another window is not.
+    if (!Parent() && !ParentWindow()) FocusFirst();
   } else {
     FireEvent(OnHide, this);
   }
+}
+
+void TForm::SetActiveControl(TWinControl* control) {
+  if (Visible() && HandleAllocated() && control && control->CanFocus())
+    control->SetFocus();
+  else
+    active_control_ = control;
+}
+
+void TForm::FocusFirst() {
+  TWinControl* first = active_control_;
+  active_control_ = nullptr;
+  if (first && first->CanFocus())
+    FocusControl(first);
+  else
+    SelectNext(nullptr, true);
+}
+
+void TForm::FocusControl(TWinControl* control) {
+  if (control == this) control = nullptr;
+  if (control != active_control_) {
+    TWinControl* had = active_control_;
+    // Recorded first: an OnExit that hides `had` finds the focus gone already.
+    active_control_ = control;
+    if (had) had->DoExit();
+    if (control && active_control_ == control) control->DoEnter();
+  }
+  if (active_control_ == control) ::SetFocus(control ? control->Handle() : Handle());
+}
+
+bool TForm::SelectNext(TWinControl* current, bool forward) {
+  std::vector<TWinControl*> order;
+  GetTabOrderList(order);
+  if (!forward) std::reverse(order.begin(), order.end());
+  const auto at = std::find(order.begin(), order.end(), current);
+  // From the control after `current`, round to the one before it.
+  std::vector<TWinControl*> walk(at == order.end() ? order.begin() : at + 1, order.end());
+  walk.insert(walk.end(), order.begin(), at == order.end() ? order.begin() : at);
+  for (TWinControl* control : walk) {
+    if (!control->TabStop() || !control->CanFocus()) continue;
+    control->SetFocus();
+    return true;
+  }
+  return false;
+}
+
+void TForm::PressKey(WORD key, TShiftState shift) {
+  const struct Held {
+    TShiftState shift;
+    void Set(bool down) const {
+      if (shift & ssShift) platform::SetKeyDown(VK_SHIFT, down);
+      if (shift & ssCtrl) platform::SetKeyDown(VK_CONTROL, down);
+      if (shift & ssAlt) platform::SetKeyDown(VK_MENU, down);
+    }
+    explicit Held(TShiftState s) : shift(s) { Set(true); }
+    ~Held() { Set(false); }
+  } held(shift);
+  TWinControl* target = active_control_ ? active_control_ : this;
+  const bool dialog_key = key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE;
+  const LPARAM key_data = 1;
+  if (dialog_key && (target == this || !target->WantsKey(key, shift)) &&
+      Perform(CM_DIALOGKEY, key, key_data) != 0)
+    return;
+  target->Perform(WM_KEYDOWN, key, key_data);
+}
+
+bool TForm::DialogKey(WORD key, TShiftState shift) {
+  if (key == VK_TAB) return SelectNext(active_control_, !(shift & ssShift));
+  TButton* chosen = nullptr;
+  if (key == VK_RETURN) {
+    chosen = dynamic_cast<TButton*>(active_control_);
+    if (!chosen)
+      ForEachButton(*this, [&](TButton& b) {
+        if (!chosen && b.Default() && b.CanFocus()) chosen = &b;
+      });
+  } else if (key == VK_ESCAPE) {
+    ForEachButton(*this, [&](TButton& b) {
+      if (!chosen && b.Cancel() && b.CanFocus()) chosen = &b;
+    });
+  }
+  if (!chosen) return false;
+  chosen->Click();
+  return true;
+}
+
+void TForm::SetModalResult(TModalResult result) {
+  modal_result_ = result;
+  if (modal_ && HandleAllocated()) platform::EndModalWindow(Handle(), result);
+}
+
+RECT TForm::FrameRect() const {
+  const RECT client = ClientRect();
+  if (BorderStyle() == TFormBorderStyle::bsNone) return client;
+  const int title =
+      BorderStyle() == TFormBorderStyle::bsToolWindow ? kToolTitleHeight : kTitleHeight;
+  return {client.left - kFrameEdge, client.top - kFrameEdge - title, client.right + kFrameEdge,
+          client.bottom + kFrameEdge};
+}
+
+void TForm::PaintFrame(platform::DeviceContext& context) {
+  const RECT frame = FrameRect();
+  if (BorderStyle() == TFormBorderStyle::bsNone) return;
+  context.FillRect(frame, clBtnFace);
+  context.FrameRect(frame, cl3DDkShadow);
+  const RECT title{frame.left + kFrameEdge, frame.top + kFrameEdge, frame.right - kFrameEdge,
+                   -kFrameEdge};
+  context.FillRect(title, clActiveCaption);
+  const int height = title.bottom - title.top;
+  platform::Font font{"Tahoma", height - 8, true, clCaptionText};
+  context.Text({title.left + 4, title.top + (height - font.height) / 2}, AnsiToUtf8(caption_),
+               font);
+  // The close box at the title's right end.
+  const int box = height - 6;
+  const RECT close{title.right - 3 - box, title.top + 3, title.right - 3, title.top + 3 + box};
+  context.FillRect(close, clBtnFace);
+  context.FrameRect(close, clBtnShadow);
+  context.Line({close.left + 4, close.top + 4}, {close.right - 5, close.bottom - 5}, clBtnText, 2);
+  context.Line({close.right - 5, close.top + 4}, {close.left + 4, close.bottom - 5}, clBtnText, 2);
 }
 
 bool TForm::CloseQuery() {
@@ -57,7 +197,7 @@ bool TForm::CloseQuery() {
 void TForm::Close() {
   if (modal_) {
     // ShowModal asks OnCloseQuery and OnClose when it ends.
-    modal_result_ = mrCancel;
+    SetModalResult(mrCancel);
     return;
   }
   if (!CloseQuery()) return;
@@ -89,7 +229,7 @@ TModalResult TForm::ShowModal() {
           if (OnClose) OnClose(this, action);
         });
         if (closes && action != TCloseAction::caNone) break;
-        modal_result_ = mrNone;
+        SetModalResult(mrNone);
       }
       if (round == kModalRounds) {
         modal_result_ = mrCancel;
@@ -148,6 +288,15 @@ void TForm::WndProc(TMessage& message) {
     case CM_RELEASE:
       delete this;
       return;
+    case CM_DIALOGKEY:
+      message.Result = DialogKey(static_cast<WORD>(message.WParam), KeyboardShiftState());
+      return;
+    case WM_PRINT:
+      if (auto* context = reinterpret_cast<HDC>(message.WParam)) {
+        if (message.LParam & PRF_NONCLIENT) PaintFrame(*context);
+        PaintTo(*context);
+      }
+      return;
     default:
       TWinControl::WndProc(message);
   }
@@ -158,6 +307,7 @@ void TForm::Paint(platform::DeviceContext& context) {
 }
 
 void TForm::Notification(TComponent* component, TOperation operation) {
+  // A control going away takes the focus with it, without its OnExit: it is half gone.
   if (operation == TOperation::opRemove && component == active_control_) active_control_ = nullptr;
   TWinControl::Notification(component, operation);
 }

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "toolkit/check_box.h"
 #include "toolkit/form.h"
 #include "toolkit/image_list.h"
 #include "toolkit/label.h"
@@ -52,7 +53,7 @@ TEST(FormPaintTest, ToolbarButtonsDrawTheirPicturesCentredAndSeparatorsALine) {
   ASSERT_EQ(ops.size(), 4u);
   // The form's background in its colour; the transparent bar paints none.
   EXPECT_EQ(ops[0].kind, Kind::kFillRect);
-  EXPECT_EQ(ops[0].fill, clBtnFace);
+  EXPECT_EQ(ops[0].fill, ColorToRGB(clBtnFace));
   EXPECT_EQ(ops[0].rect.left, 5);
   EXPECT_EQ(ops[0].rect.bottom, 37);
   // Image 2 centred on a 26 x 24 button: (5, 4); flat, so no frame around it.
@@ -93,6 +94,60 @@ TEST(FormPaintTest, EraseBackgroundFillsWithTheFormsColour) {
   EXPECT_EQ(SendMessageA(form.Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(&dc), 0), 1);
   ASSERT_EQ(dc.Ops().size(), 1u);
   EXPECT_EQ(dc.Ops()[0].fill, RGB(1, 2, 3));
+}
+
+// Each control shows only inside its own bounds, as a window does: a long caption is cut at
+// the control's edge, not drawn over its neighbour.
+TEST(FormPaintTest, ControlsAreClippedToTheirBounds) {
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 200, 100);
+  auto* box = new TCheckBox(&form);
+  box->SetParent(&form);
+  box->SetBounds(10, 20, 50, 17);
+  box->SetCaption("A caption much longer than the box");
+  platform::DeviceContext dc(200, 100);
+  SendMessageA(form.Handle(), WM_PRINT, reinterpret_cast<WPARAM>(&dc), PRF_CLIENT);
+  std::size_t texts = 0;
+  for (const platform::DrawOp& op : dc.Ops()) {
+    if (op.kind != Kind::kText) continue;
+    ++texts;
+    ASSERT_TRUE(op.clipped);
+    EXPECT_EQ(op.clip.left, 10);
+    EXPECT_EQ(op.clip.top, 20);
+    EXPECT_EQ(op.clip.right, 60);
+    EXPECT_EQ(op.clip.bottom, 37);
+  }
+  EXPECT_EQ(texts, 1u);
+  EXPECT_FALSE(dc.Ops().front().clipped);  // the form's own background
+}
+
+// With PRF_NONCLIENT a bordered form draws its frame and title around the client area, which
+// stays where the caller put it.
+TEST(FormPaintTest, TheFrameAndTitleLieOutsideTheClientArea) {
+  TForm form(nullptr);
+  form.SetBorderStyle(TFormBorderStyle::bsDialog);
+  form.SetBounds(0, 0, 200, 100);
+  form.SetCaption("Kestrova - Options");
+  const RECT frame = form.FrameRect();
+  EXPECT_LT(frame.left, 0);
+  EXPECT_LT(frame.top, -10);
+  EXPECT_GT(frame.right, 200);
+  platform::DeviceContext dc(frame.right - frame.left, frame.bottom - frame.top);
+  dc.SetOrigin({-frame.left, -frame.top});
+  SendMessageA(form.Handle(), WM_PRINT, reinterpret_cast<WPARAM>(&dc), PRF_NONCLIENT | PRF_CLIENT);
+  bool title = false;
+  for (const platform::DrawOp& op : dc.Ops())
+    if (op.kind == Kind::kText && op.text == "Kestrova - Options") {
+      title = true;
+      EXPECT_LT(op.points[0].y, -frame.top);  // above the client area
+    }
+  EXPECT_TRUE(title);
+  // Without PRF_NONCLIENT, and for a form without a border, no frame.
+  platform::DeviceContext plain(200, 100);
+  SendMessageA(form.Handle(), WM_PRINT, reinterpret_cast<WPARAM>(&plain), PRF_CLIENT);
+  for (const platform::DrawOp& op : plain.Ops()) EXPECT_NE(op.text, "Kestrova - Options");
+  form.SetBorderStyle(TFormBorderStyle::bsNone);
+  EXPECT_EQ(form.FrameRect().top, 0);
 }
 
 }  // namespace

@@ -126,6 +126,29 @@ TEST(FormTest, ShowModalTakesTheDriversAnswerOrTheButtonsResult) {
   EXPECT_EQ(form.ShowModal(), mrCancel);
 }
 
+// A driver that acts on a dialog step by step learns from the platform when the dialog has
+// answered itself: by a button with a modal result, or by its close box.
+TEST(FormTest, AModalFormTellsTheDriverWhenItHasAnswered) {
+  TForm form(nullptr);
+  auto* ok = new TButton(&form);
+  ok->SetParent(&form);
+  ok->SetModalResult(mrOk);
+  std::vector<int> seen;
+  ModalAnswers answers([&](HWND window) {
+    seen.push_back(platform::ModalWindowAnswer(window));
+    if (seen.size() == 1) {
+      ok->Click();
+    } else {
+      SendMessageA(window, WM_CLOSE, 0, 0);  // the close box
+    }
+    seen.push_back(platform::ModalWindowAnswer(window));
+    return mrNone;
+  });
+  EXPECT_EQ(form.ShowModal(), mrOk);
+  EXPECT_EQ(form.ShowModal(), mrCancel);
+  EXPECT_EQ(seen, (std::vector<int>{0, mrOk, 0, mrCancel}));
+}
+
 TEST(FormTest, ARefusedModalCloseAsksAgain) {
   TForm form(nullptr);
   int asked = 0;

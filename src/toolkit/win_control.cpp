@@ -3,9 +3,19 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/win32/keyboard.h"
 #include "toolkit/event_dispatch.h"
+#include "toolkit/form.h"
 
 namespace toolkit {
+
+TShiftState KeyboardShiftState() {
+  TShiftState shift = 0;
+  if (GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
+  if (GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
+  if (GetKeyState(VK_MENU) < 0) shift |= ssAlt;
+  return shift;
+}
 
 namespace {
 
@@ -79,12 +89,116 @@ void TWinControl::DestroyHandle() {
 void TWinControl::SetVisible(bool visible) {
   TControl::SetVisible(visible);
   if (handle_) ShowWindow(handle_, visible ? SW_SHOW : SW_HIDE);
+  if (!visible) Defocus();
+}
+
+void TWinControl::SetEnabled(bool enabled) {
+  TControl::SetEnabled(enabled);
+  if (!enabled) Defocus();
+}
+
+void TWinControl::Defocus() {
+  TForm* form = ParentForm();
+  if (!form || form == this) return;
+  for (TWinControl* c = form->ActiveControl(); c; c = c->Parent())
+    if (c == this) {
+      form->FocusControl(nullptr);
+      return;
+    }
 }
 
 void TWinControl::SetParent(TWinControl* parent) {
   if (parent == Parent()) return;
+  Defocus();
   DestroyHandle();
   TControl::SetParent(parent);
+}
+
+void TWinControl::SetBounds(int left, int top, int width, int height) {
+  const bool resized = width != Width() || height != Height();
+  TControl::SetBounds(left, top, width, height);
+  if (resized) AlignControls();
+}
+
+void TWinControl::AlignControls() {
+  if (aligning_) return;
+  aligning_ = true;
+  RECT room = AlignRect();
+  // Each side in turn, in the order of the controls, as the form library lays them out.
+  for (TAlign side :
+       {TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight, TAlign::alClient}) {
+    for (TControl* control : controls_) {
+      if (control->Align() != side || !control->Visible()) continue;
+      const int w = room.right - room.left;
+      const int h = room.bottom - room.top;
+      switch (side) {
+        case TAlign::alTop:
+          control->SetBounds(room.left, room.top, w, control->Height());
+          room.top += control->Height();
+          break;
+        case TAlign::alBottom:
+          room.bottom -= control->Height();
+          control->SetBounds(room.left, room.bottom, w, control->Height());
+          break;
+        case TAlign::alLeft:
+          control->SetBounds(room.left, room.top, control->Width(), h);
+          room.left += control->Width();
+          break;
+        case TAlign::alRight:
+          room.right -= control->Width();
+          control->SetBounds(room.right, room.top, control->Width(), h);
+          break;
+        default:
+          control->SetBounds(room.left, room.top, w, h);
+          break;
+      }
+    }
+  }
+  aligning_ = false;
+}
+
+int TWinControl::TabOrder() const {
+  if (!Parent()) return -1;
+  const auto& list = Parent()->tab_list_;
+  return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+void TWinControl::SetTabOrder(int order) {
+  if (!Parent()) return;
+  auto& list = Parent()->tab_list_;
+  list.erase(std::find(list.begin(), list.end(), this));
+  const auto at = std::clamp<std::ptrdiff_t>(order, 0, static_cast<std::ptrdiff_t>(list.size()));
+  list.insert(list.begin() + at, this);
+}
+
+void TWinControl::GetTabOrderList(std::vector<TWinControl*>& list) const {
+  for (TWinControl* child : tab_list_) {
+    list.push_back(child);
+    child->GetTabOrderList(list);
+  }
+}
+
+bool TWinControl::CanFocus() const {
+  return Showing() && EnabledWithParents();
+}
+
+void TWinControl::KeyDown(WORD&, TShiftState) {}
+
+bool TWinControl::WantsKey(WORD, TShiftState) const {
+  return false;
+}
+
+void TWinControl::DoEnter() {
+  FireEvent(OnEnter, this);
+}
+
+void TWinControl::DoExit() {
+  FireEvent(OnExit, this);
+}
+
+void TWinControl::FontChanged() {
+  for (TControl* control : controls_)
+    if (control->ParentFont()) control->FontChanged();
 }
 
 LRESULT TWinControl::Perform(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -94,7 +208,12 @@ LRESULT TWinControl::Perform(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 void TWinControl::SetFocus() {
-  ::SetFocus(Handle());
+  if (!CanFocus()) throw std::runtime_error("Cannot focus a disabled or invisible window");
+  TForm* form = ParentForm();
+  if (form && form != this)
+    form->FocusControl(this);
+  else
+    ::SetFocus(Handle());
 }
 
 bool TWinControl::Focused() const {
@@ -126,6 +245,23 @@ void TWinControl::CreateParams(TCreateParams& params) {
 
 void TWinControl::WndProc(TMessage& message) {
   switch (message.Msg) {
+    case WM_KEYDOWN: {
+      WORD key = static_cast<WORD>(message.WParam);
+      KeyDown(key, KeyboardShiftState());
+      message.Result = key == 0;
+      return;
+    }
+    case WM_COMMAND:
+      // Back to the child that sent it, as CN_COMMAND.
+      for (TControl* control : controls_) {
+        auto* child = dynamic_cast<TWinControl*>(control);
+        if (child && child->handle_ && reinterpret_cast<LPARAM>(child->handle_) == message.LParam) {
+          message.Result = child->Perform(CN_COMMAND, message.WParam, message.LParam);
+          return;
+        }
+      }
+      DefaultHandler(message);
+      return;
     case WM_PRINT:
       if (auto* context = reinterpret_cast<HDC>(message.WParam)) PaintTo(*context);
       return;
@@ -153,13 +289,17 @@ void TWinControl::PaintControls(platform::DeviceContext& context) {
     if (!control->Visible()) continue;
     const POINT origin = context.Origin();
     context.SetOrigin({origin.x + control->Left(), origin.y + control->Top()});
+    // Each control shows only inside its bounds, as a window does.
+    const platform::Clip clip = context.IntersectClip({0, 0, control->Width(), control->Height()});
     control->PaintTo(context);
+    context.RestoreClip(clip);
     context.SetOrigin(origin);
   }
 }
 
 void TWinControl::AddControl(TControl* control) {
   controls_.push_back(control);
+  if (auto* windowed = dynamic_cast<TWinControl*>(control)) tab_list_.push_back(windowed);
   ControlsChanged();
 }
 
@@ -167,6 +307,7 @@ void TWinControl::RemoveControl(TControl* control) {
   const auto it = std::find(controls_.begin(), controls_.end(), control);
   if (it == controls_.end()) return;
   controls_.erase(it);
+  tab_list_.erase(std::remove(tab_list_.begin(), tab_list_.end(), control), tab_list_.end());
   if (!destroying_) ControlsChanged();
 }
 

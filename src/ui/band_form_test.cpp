@@ -68,20 +68,21 @@ TEST_F(BandFormTest, ANewToolbarResetsTheProcessFlags) {
 }
 
 TEST_F(BandFormTest, BackgroundIsErasedWithTheColourOfTheSettings) {
+  // The options dialog's reset writes the button face as the system colour it is.
   struct Case {
-    bool has_key;
+    const char* key;  // null: no key
     COLORREF fill;
-  } cases[] = {{false, toolkit::clBtnFace}, {true, RGB(0x12, 0x34, 0x56)}};
+  } cases[] = {{nullptr, toolkit::ColorToRGB(toolkit::clBtnFace)},
+               {"1193046", RGB(0x56, 0x34, 0x12)},
+               {"-2147483633", toolkit::ColorToRGB(toolkit::clBtnFace)}};
   for (const Case& c : cases) {
-    if (c.has_key)
-      SharedState::Get().SettingsIni()->WriteIntegerValue(
-          "Interface", "BKColor", static_cast<std::int32_t>(RGB(0x12, 0x34, 0x56)));
+    if (c.key) SharedState::Get().SettingsIni()->WriteStringValue("Interface", "BKColor", c.key);
     Make();
     platform::DeviceContext context(348, 47);
     EXPECT_EQ(SendMessageA(window_, WM_ERASEBKGND, reinterpret_cast<WPARAM>(&context), 0), 1);
     ASSERT_FALSE(context.Ops().empty());
     EXPECT_EQ(context.Ops()[0].kind, platform::DrawOp::Kind::kFillRect);
-    EXPECT_EQ(context.Ops()[0].fill, c.fill) << c.has_key;
+    EXPECT_EQ(context.Ops()[0].fill, c.fill) << (c.key ? c.key : "no key");
     form_.reset();
   }
 }

@@ -15,6 +15,7 @@
 
 #include "platform/com/hresult.h"
 #include "platform/win32/files.h"
+#include "platform/win32/text_metrics.h"
 
 namespace platform {
 namespace {
@@ -103,29 +104,69 @@ std::string ValidUtf8(std::string_view text) {
   return out;
 }
 
-// `font.height` is the cell height (ascent plus descent); a negative one is the em height, as
-// the system's fonts take it.
-void DrawText(cairo_t* cr, POINT top_left, const std::string& text, const Font& font) {
-  if (text.empty() || font.height == 0) return;
-  cairo_select_font_face(cr, kFace, CAIRO_FONT_SLANT_NORMAL,
+// Selects the face at the size that gives `font` its cell height (ascent plus descent); a
+// negative height is the em height, as the system's fonts take it. False for a zero height.
+bool SelectFont(cairo_t* cr, const Font& font, cairo_font_extents_t& extents) {
+  if (font.height == 0) return false;
+  cairo_select_font_face(cr, kFace, font.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
                          font.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   double size = std::abs(font.height);
   cairo_set_font_size(cr, size);
-  cairo_font_extents_t extents;
   cairo_font_extents(cr, &extents);
   if (font.height > 0 && extents.ascent + extents.descent > 0) {
     size *= font.height / (extents.ascent + extents.descent);
     cairo_set_font_size(cr, size);
     cairo_font_extents(cr, &extents);
   }
+  return true;
+}
+
+// Metrics rounded to whole pixels would place text differently at every scale.
+void UnhintedMetrics(cairo_t* cr) {
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_set_font_options(cr, options);
+  cairo_font_options_destroy(options);
+}
+
+void DrawText(cairo_t* cr, POINT top_left, const std::string& text, const Font& font) {
+  cairo_font_extents_t extents;
+  if (text.empty() || !SelectFont(cr, font, extents)) return;
   SetColor(cr, font.color);
   cairo_move_to(cr, top_left.x, top_left.y + extents.ascent);
   cairo_show_text(cr, ValidUtf8(text).c_str());
   cairo_new_path(cr);
 }
 
+SIZE MeasureText(const Font& font, std::string_view utf8) {
+  // One small surface per thread serves every measure.
+  struct Measuring {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    Measuring() { UnhintedMetrics(cr); }
+    ~Measuring() {
+      cairo_destroy(cr);
+      cairo_surface_destroy(surface);
+    }
+  };
+  thread_local Measuring measuring;
+  cairo_t* cr = measuring.cr;
+  cairo_font_extents_t extents;
+  if (!SelectFont(cr, font, extents)) return {0, 0};
+  cairo_text_extents_t text{};
+  if (!utf8.empty()) cairo_text_extents(cr, ValidUtf8(utf8).c_str(), &text);
+  const double height = font.height > 0 ? font.height : extents.ascent + extents.descent;
+  return {static_cast<LONG>(std::ceil(text.x_advance)), static_cast<LONG>(std::ceil(height))};
+}
+
 void Draw(cairo_t* cr, const DrawOp& op) {
   const RECT& r = op.rect;
+  if (op.clipped) {
+    const RECT& c = op.clip;
+    if (c.right <= c.left || c.bottom <= c.top) return;
+    cairo_rectangle(cr, c.left, c.top, c.right - c.left, c.bottom - c.top);
+    cairo_clip(cr);
+  }
   switch (op.kind) {
     case DrawOp::Kind::kFillRect:
       if (r.right <= r.left || r.bottom <= r.top) return;
@@ -202,11 +243,7 @@ HRESULT WritePng(const DeviceContext& context, const std::string& path) {
     return status == CAIRO_STATUS_NO_MEMORY ? E_OUTOFMEMORY : E_INVALIDARG;
   }
   cairo_t* cr = cairo_create(surface);
-  // Metrics rounded to whole pixels would place text differently at every scale.
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  cairo_set_font_options(cr, options);
-  cairo_font_options_destroy(options);
+  UnhintedMetrics(cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   for (const DrawOp& op : context.Ops()) {
@@ -223,6 +260,10 @@ HRESULT WritePng(const DeviceContext& context, const std::string& path) {
   // Written whole or not at all, as every file of the platform.
   if (!drawn || !WriteFileAtomic(path, png)) return E_FAIL;
   return S_OK;
+}
+
+void UseRendererTextMetrics() {
+  SetTextMeasurer(MeasureText);
 }
 
 }  // namespace platform

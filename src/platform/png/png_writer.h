@@ -12,6 +12,11 @@ namespace platform {
 
 // Draws the display list on a transparent canvas of the context's size and writes
 // it as a PNG file. E_INVALIDARG for an empty size, E_FAIL when the file cannot be written.
+// An op with a clip shows only inside it.
 HRESULT WritePng(const DeviceContext& context, const std::string& path);
+
+// Makes the renderer's own measure of text the process's text metrics (text_metrics.h), so that
+// controls lay out their captions as they will be drawn. The program that draws calls it once.
+void UseRendererTextMetrics();
 
 }  // namespace platform

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <filesystem>
 #include <string>
 
 #include "platform/com/hresult.h"
 #include "platform/testing/temp_folder.h"
 #include "platform/win32/files.h"
+#include "platform/win32/text_metrics.h"
 
 namespace {
 
@@ -75,6 +78,46 @@ TEST_F(WritePngTest, RefusesAnEmptySizeAndAnUnwritablePath) {
   // Past cairo's largest surface: refused like an empty one, not a crash.
   EXPECT_EQ(platform::WritePng(platform::DeviceContext(1 << 20, 4), Path("huge.png")),
             E_INVALIDARG);
+}
+
+// The alpha of pixel (x, y) of a PNG file, read back with cairo.
+int AlphaAt(const std::string& path, int x, int y) {
+  cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
+  cairo_surface_flush(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const int alpha = data ? data[y * stride + x * 4 + 3] : -1;
+  cairo_surface_destroy(surface);
+  return alpha;
+}
+
+TEST_F(WritePngTest, AClippedOpShowsOnlyInsideItsClip) {
+  platform::DeviceContext dc(20, 10);
+  dc.IntersectClip({0, 0, 10, 10});
+  dc.FillRect({0, 0, 20, 10}, RGB(255, 0, 0));
+  dc.IntersectClip({15, 0, 20, 10});  // nothing left
+  dc.FillRect({0, 0, 20, 10}, RGB(0, 255, 0));
+  ASSERT_EQ(platform::WritePng(dc, Path("clip.png")), S_OK);
+  EXPECT_EQ(AlphaAt(Path("clip.png"), 5, 5), 255);
+  EXPECT_EQ(AlphaAt(Path("clip.png"), 15, 5), 0);
+}
+
+// What controls lay out by is what the renderer draws: a Han character is about as wide as the
+// font is high, Latin letters narrower; the cell height is the font's.
+TEST_F(WritePngTest, TheRenderersMeasureOfText) {
+  platform::UseRendererTextMetrics();
+  platform::Font font;
+  font.height = 20;
+  const SIZE han = platform::TextExtent(font, "\xE7\xB9\x81\xE7\xB9\x81");
+  const SIZE latin = platform::TextExtent(font, "ii");
+  EXPECT_EQ(han.cy, 20);
+  EXPECT_GE(han.cx, 2 * 17);
+  EXPECT_LE(han.cx, 2 * 23);
+  EXPECT_LT(latin.cx, han.cx / 2);
+  EXPECT_EQ(platform::TextExtent(font, "").cx, 0);
+  font.bold = true;
+  EXPECT_GE(platform::TextExtent(font, "Wide").cx, platform::FixedTextExtent(font, "W").cx);
+  platform::SetTextMeasurer(nullptr);
 }
 
 }  // namespace

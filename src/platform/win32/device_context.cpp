@@ -1,17 +1,40 @@
 #include "platform/win32/device_context.h"
 
+#include <algorithm>
 #include <utility>
 
-namespace platform {
-namespace {
+#include "platform/win32/system_colors.h"
 
-DrawOp NewOp(DrawOp::Kind kind) {
+namespace platform {
+
+DrawOp DeviceContext::NewOp(DrawOp::Kind kind) const {
   DrawOp op{};
   op.kind = kind;
+  op.clipped = clip_.set;
+  op.clip = clip_.rect;
   return op;
 }
 
-}  // namespace
+void DeviceContext::Record(DrawOp op) {
+  op.fill = ResolveColor(op.fill);
+  op.line = ResolveColor(op.line);
+  op.font.color = ResolveColor(op.font.color);
+  ops_.push_back(std::move(op));
+}
+
+Clip DeviceContext::IntersectClip(const RECT& rect) {
+  const Clip before = clip_;
+  RECT r = Moved(rect);
+  if (clip_.set) {
+    r = {std::max(r.left, clip_.rect.left), std::max(r.top, clip_.rect.top),
+         std::min(r.right, clip_.rect.right), std::min(r.bottom, clip_.rect.bottom)};
+  }
+  // An empty intersection stays empty rather than turning inside out.
+  r.right = std::max(r.right, r.left);
+  r.bottom = std::max(r.bottom, r.top);
+  clip_ = {true, r};
+  return before;
+}
 
 POINT DeviceContext::SetOrigin(POINT origin) {
   return std::exchange(origin_, origin);
@@ -31,7 +54,7 @@ void DeviceContext::FillRect(const RECT& rect, COLORREF fill) {
   op.rect = Moved(rect);
   op.fill = fill;
   op.filled = true;
-  ops_.push_back(std::move(op));
+  Record(std::move(op));
 }
 
 void DeviceContext::FrameRect(const RECT& rect, COLORREF line, int width) {
@@ -39,7 +62,7 @@ void DeviceContext::FrameRect(const RECT& rect, COLORREF line, int width) {
   op.rect = Moved(rect);
   op.line = line;
   op.width = width;
-  ops_.push_back(std::move(op));
+  Record(std::move(op));
 }
 
 void DeviceContext::Line(POINT from, POINT to, COLORREF line, int width) {
@@ -47,7 +70,7 @@ void DeviceContext::Line(POINT from, POINT to, COLORREF line, int width) {
   op.points = {Moved(from), Moved(to)};
   op.line = line;
   op.width = width;
-  ops_.push_back(std::move(op));
+  Record(std::move(op));
 }
 
 void DeviceContext::Polyline(const std::vector<POINT>& points, COLORREF line, int width) {
@@ -56,7 +79,7 @@ void DeviceContext::Polyline(const std::vector<POINT>& points, COLORREF line, in
   for (POINT point : points) op.points.push_back(Moved(point));
   op.line = line;
   op.width = width;
-  ops_.push_back(std::move(op));
+  Record(std::move(op));
 }
 
 void DeviceContext::Polygon(const std::vector<POINT>& points, COLORREF fill, COLORREF line,
@@ -68,7 +91,7 @@ void DeviceContext::Polygon(const std::vector<POINT>& points, COLORREF fill, COL
   op.filled = true;
   op.line = line;
   op.width = width;
-  ops_.push_back(std::move(op));
+  Record(std::move(op));
 }
 
 void DeviceContext::Ellipse(const RECT& rect, COLORREF fill, bool filled, COLORREF line,
@@ -79,7 +102,7 @@ void DeviceContext::Ellipse(const RECT& rect, COLORREF fill, bool filled, COLORR
   op.filled = filled;
   op.line = line;
   op.width = width;
-  ops_.push_back(std::move(op));
+  Record(std::move(op));
 }
 
 void DeviceContext::Arc(const RECT& rect, double start, double sweep, COLORREF line, int width) {
@@ -89,7 +112,7 @@ void DeviceContext::Arc(const RECT& rect, double start, double sweep, COLORREF l
   op.sweep = sweep;
   op.line = line;
   op.width = width;
-  ops_.push_back(std::move(op));
+  Record(std::move(op));
 }
 
 void DeviceContext::Text(POINT top_left, const std::string& utf8, const Font& font) {
@@ -97,7 +120,7 @@ void DeviceContext::Text(POINT top_left, const std::string& utf8, const Font& fo
   op.points = {Moved(top_left)};
   op.text = utf8;
   op.font = font;
-  ops_.push_back(std::move(op));
+  Record(std::move(op));
 }
 
 }  // namespace platform

@@ -3,7 +3,9 @@
 // window paints into one when it is sent WM_PRINT with the context as its wParam.
 //
 // Coordinates are device pixels from the top left; every call is offset by the origin, which a
-// control moves while its children paint. Text is UTF-8. A context belongs to one thread.
+// control moves while its children paint, and shows only inside the clip rectangle, when one is
+// set. Text is UTF-8. Colours may name system colours (system_colors.h); each op records the
+// colour they stand for. A context belongs to one thread.
 #pragma once
 
 #include <string>
@@ -18,6 +20,7 @@ struct Font {
   int height = 14;                     // cell height in pixels
   bool bold = false;
   COLORREF color = 0;
+  bool italic = false;
 };
 
 struct DrawOp {
@@ -42,6 +45,15 @@ struct DrawOp {
   double sweep = 0;
   std::string text;
   Font font;
+  // Where the op shows, when `clipped` (device pixels, right and bottom exclusive).
+  bool clipped = false;
+  RECT clip{};
+};
+
+// A clip rectangle in device pixels, or none.
+struct Clip {
+  bool set = false;
+  RECT rect{};
 };
 
 class DeviceContext {
@@ -53,6 +65,11 @@ class DeviceContext {
   // Returns the previous origin.
   POINT SetOrigin(POINT origin);
   POINT Origin() const { return origin_; }
+  // Later drawing shows only where it lies inside `rect` (relative to the origin) and inside the
+  // clip already set. Returns the clip before, for RestoreClip.
+  Clip IntersectClip(const RECT& rect);
+  void RestoreClip(const Clip& clip) { clip_ = clip; }
+  const Clip& CurrentClip() const { return clip_; }
 
   void FillRect(const RECT& rect, COLORREF fill);
   void FrameRect(const RECT& rect, COLORREF line, int width = 1);
@@ -69,10 +86,13 @@ class DeviceContext {
  private:
   RECT Moved(RECT rect) const;
   POINT Moved(POINT point) const;
+  DrawOp NewOp(DrawOp::Kind kind) const;
+  void Record(DrawOp op);
 
   int width_;
   int height_;
   POINT origin_{0, 0};
+  Clip clip_;
   std::vector<DrawOp> ops_;
 };
 
@@ -82,5 +102,6 @@ using HDC = platform::DeviceContext*;
 
 // wParam: the HDC; lParam: PRF_ flags (the window paints itself and its children either way).
 inline constexpr UINT WM_PRINT = 0x0317;
+inline constexpr LPARAM PRF_NONCLIENT = 0x2;  // the frame and title bar too
 inline constexpr LPARAM PRF_CLIENT = 0x4;
 inline constexpr LPARAM PRF_CHILDREN = 0x10;

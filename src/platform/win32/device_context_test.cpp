@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/com/hresult.h"
+#include "platform/win32/system_colors.h"
 
 namespace {
 
@@ -78,6 +79,66 @@ TEST(DeviceContextTest, RecordsEveryCallMovedByTheOrigin) {
   EXPECT_EQ(ops[7].font.height, 12);
   EXPECT_TRUE(ops[7].font.bold);
   EXPECT_EQ(ops[7].font.color, RGB(0, 0, 255));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DeviceContextTest, ClipsNestAndEveryOpCarriesTheClipInForce) {
+  platform::DeviceContext dc(100, 100);
+  dc.FillRect({0, 0, 1, 1}, 0);
+  dc.SetOrigin({10, 10});
+  const platform::Clip none = dc.IntersectClip({0, 0, 50, 50});
+  dc.SetOrigin({40, 40});
+  // Reaches past the outer clip: only the overlap stays.
+  const platform::Clip outer = dc.IntersectClip({0, 0, 50, 50});
+  dc.Line({0, 0}, {1, 1}, 0);
+  // Wholly outside what is left: an empty clip, not one turned inside out.
+  dc.IntersectClip({30, 30, 40, 40});
+  dc.Text({0, 0}, "x", {});
+  dc.RestoreClip(outer);
+  dc.FrameRect({0, 0, 1, 1}, 0);
+  dc.RestoreClip(none);
+  dc.FillRect({0, 0, 1, 1}, 0);
+
+  const auto& ops = dc.Ops();
+  ASSERT_EQ(ops.size(), 5u);
+  struct Want {
+    bool clipped;
+    RECT clip;
+  } const wants[] = {
+      {false, {}}, {true, {40, 40, 60, 60}}, {true, {70, 70, 70, 70}}, {true, {10, 10, 60, 60}},
+      {false, {}},
+  };
+  for (std::size_t i = 0; i < ops.size(); ++i) {
+    EXPECT_EQ(ops[i].clipped, wants[i].clipped) << i;
+    if (!wants[i].clipped) continue;
+    EXPECT_EQ(ops[i].clip.left, wants[i].clip.left) << i;
+    EXPECT_EQ(ops[i].clip.top, wants[i].clip.top) << i;
+    EXPECT_EQ(ops[i].clip.right, wants[i].clip.right) << i;
+    EXPECT_EQ(ops[i].clip.bottom, wants[i].clip.bottom) << i;
+  }
+}
+
+// A system colour is recorded as the colour it stands for, in fills, lines and text alike.
+TEST(DeviceContextTest, RecordsSystemColoursAsTheirColours) {
+  const COLORREF button_face = 0x80000000 | COLOR_BTNFACE;
+  platform::DeviceContext dc(4, 4);
+  dc.FillRect({0, 0, 4, 4}, button_face);
+  dc.Line({0, 0}, {1, 1}, 0x80000000 | COLOR_BTNSHADOW);
+  platform::Font font;
+  font.color = 0x80000000 | COLOR_HIGHLIGHT;
+  dc.Text({0, 0}, "x", font);
+  dc.FillRect({0, 0, 1, 1}, RGB(1, 2, 3));
+  const auto& ops = dc.Ops();
+  EXPECT_EQ(ops[0].fill, GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(ops[1].line, GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(ops[2].font.color, GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_EQ(ops[3].fill, RGB(1, 2, 3));
+  EXPECT_NE(GetSysColor(COLOR_BTNFACE), button_face);
+  // Outside the table: black, as an unknown index gives.
+  EXPECT_EQ(platform::ResolveColor(0x800000FF), 0u);
 }
 
 }  // namespace

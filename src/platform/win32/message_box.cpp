@@ -1,13 +1,14 @@
 #include "platform/win32/message_box.h"
 
 #include <cstdio>
-#include <mutex>
+#include <utility>
+
+#include "platform/win32/process_handler.h"
 
 namespace {
 
-std::mutex handler_mutex;
-platform::MessageBoxHandler& Handler() {
-  static platform::MessageBoxHandler handler;
+platform::ProcessHandler<platform::MessageBoxHandler>& Handler() {
+  static platform::ProcessHandler<platform::MessageBoxHandler> handler;
   return handler;
 }
 
@@ -19,11 +20,7 @@ int FirstButton(UINT type) {
 
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
   platform::MessageBoxCall call{owner, text ? text : "", caption ? caption : "", type};
-  platform::MessageBoxHandler handler;
-  {
-    std::lock_guard lock(handler_mutex);
-    handler = Handler();
-  }
+  const platform::MessageBoxHandler handler = Handler().Get();
   if (handler) return handler(call);
   std::fprintf(stderr, "[%s] %s\n", call.caption.c_str(), call.text.c_str());
   return FirstButton(type);
@@ -32,9 +29,7 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
 namespace platform {
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
-  std::lock_guard lock(handler_mutex);
-  std::swap(Handler(), handler);
-  return handler;
+  return Handler().Exchange(std::move(handler));
 }
 
 }  // namespace platform

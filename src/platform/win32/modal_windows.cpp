@@ -1,13 +1,21 @@
 #include "platform/win32/modal_windows.h"
 
+#include <map>
 #include <mutex>
+
+#include "platform/win32/process_handler.h"
 
 namespace {
 
-std::mutex handler_mutex;
-platform::ModalWindowHandler& Handler() {
-  static platform::ModalWindowHandler handler;
+platform::ProcessHandler<platform::ModalWindowHandler>& Handler() {
+  static platform::ProcessHandler<platform::ModalWindowHandler> handler;
   return handler;
+}
+
+std::mutex answers_mutex;
+std::map<HWND, int>& Answers() {
+  static std::map<HWND, int> answers;
+  return answers;
 }
 
 }  // namespace
@@ -15,18 +23,31 @@ platform::ModalWindowHandler& Handler() {
 namespace platform {
 
 ModalWindowHandler SetModalWindowHandler(ModalWindowHandler handler) {
-  std::lock_guard lock(handler_mutex);
-  std::swap(Handler(), handler);
-  return handler;
+  return Handler().Exchange(std::move(handler));
 }
 
 int RunModalWindow(HWND window) {
-  ModalWindowHandler handler;
-  {
-    std::lock_guard lock(handler_mutex);
-    handler = Handler();
-  }
+  const ModalWindowHandler handler = Handler().Get();
+  EndModalWindow(window, 0);
+  struct Cleared {
+    HWND window;
+    ~Cleared() { EndModalWindow(window, 0); }
+  } cleared{window};
   return handler ? handler(window) : 2;
+}
+
+void EndModalWindow(HWND window, int answer) {
+  std::lock_guard lock(answers_mutex);
+  if (answer == 0)
+    Answers().erase(window);
+  else
+    Answers()[window] = answer;
+}
+
+int ModalWindowAnswer(HWND window) {
+  std::lock_guard lock(answers_mutex);
+  const auto it = Answers().find(window);
+  return it == Answers().end() ? 0 : it->second;
 }
 
 }  // namespace platform

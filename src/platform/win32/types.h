@@ -18,6 +18,10 @@ struct POINT {
   LONG x;
   LONG y;
 };
+struct SIZE {
+  LONG cx;
+  LONG cy;
+};
 // Right and bottom are exclusive.
 struct RECT {
   LONG left;
