@@ -47,6 +47,10 @@ void TControl::SetParent(TWinControl* parent) {
   if (parent_font_) FontChanged();
 }
 
+void TControl::BringToFront() {
+  if (parent_) parent_->MoveToFront(this);
+}
+
 void TControl::SetBounds(int left, int top, int width, int height) {
   if (left == left_ && top == top_ && width == width_ && height == height_) return;
   left_ = left;

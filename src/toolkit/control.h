@@ -78,6 +78,8 @@ class TControl : public TComponent {
   TWinControl* Parent() const { return parent_; }
   // Moves the control to the end of `parent`'s controls (null: off any parent).
   virtual void SetParent(TWinControl* parent);
+  // Moves the control to the end of its parent's controls: painted last, over its siblings.
+  void BringToFront();
 
   int Left() const { return left_; }
   int Top() const { return top_; }

@@ -23,7 +23,7 @@ constexpr int kModalRounds = 16;
 // The frame around the client area, by border style: edge width and title bar height.
 constexpr int kFrameEdge = 3;
 constexpr int kTitleHeight = 24;
-constexpr int kToolTitleHeight = 18;
+constexpr int kToolTitleHeight = 21;
 
 // Every push button of the form's controls, at any depth.
 template <typename Visit>
@@ -176,7 +176,7 @@ void TForm::PaintFrame(platform::DeviceContext& context) {
                    -kFrameEdge};
   context.FillRect(title, clActiveCaption);
   const int height = title.bottom - title.top;
-  platform::Font font{"Tahoma", height - 8, true, clCaptionText};
+  platform::Font font{"Tahoma", std::max(height - 8, 13), true, clCaptionText};
   context.Text({title.left + 4, title.top + (height - font.height) / 2}, AnsiToUtf8(caption_),
                font);
   // The close box at the title's right end.

@@ -322,8 +322,23 @@ void Focus(TControl& control) {
   if (windowed && windowed->TabStop() && windowed->CanFocus()) windowed->SetFocus();
 }
 
-// A click on a cell, in its middle.
-bool ClickCell(const Target& target, std::string& error) {
+// The control a click at `point` (in `parent`'s client coordinates) lands on: the last one
+// painted there, inside the containers it lies in.
+TControl* HitTest(TWinControl& parent, POINT point) {
+  for (int i = parent.ControlCount(); i-- > 0;) {
+    TControl* control = parent.Controls(i);
+    if (!control->Visible()) continue;
+    const RECT r = control->BoundsRect();
+    if (point.x < r.left || point.x >= r.right || point.y < r.top || point.y >= r.bottom) continue;
+    if (auto* windowed = dynamic_cast<TWinControl*>(control))
+      return HitTest(*windowed, {point.x - r.left, point.y - r.top});
+    return control;
+  }
+  return &parent;
+}
+
+// A click on a cell, in its middle; a control that lies over the cell takes the click.
+bool ClickCell(TForm& form, const Target& target, std::string& error) {
   TStringGrid& grid = *target.grid;
   if (target.col < 0 || target.col >= grid.ColCount() || target.row < 0 ||
       target.row >= grid.RowCount()) {
@@ -341,6 +356,12 @@ bool ClickCell(const Target& target, std::string& error) {
   const RECT rect = grid.CellRect(target.col, target.row);
   const int x = (rect.left + rect.right) / 2;
   const int y = (rect.top + rect.bottom) / 2;
+  const POINT on_form = form.ScreenToClient(grid.ClientToScreen({x, y}));
+  TControl* hit = HitTest(form, on_form);
+  if (hit != &grid && hit != grid.InplaceEditor()) {
+    Focus(*hit);
+    return true;
+  }
   grid.MouseDown(TMouseButton::mbLeft, 0, x, y);
   grid.MouseUp(TMouseButton::mbLeft, 0, x, y);
   return true;
@@ -366,7 +387,7 @@ void Invoke(TForm& form, AutomationRequest& request) {
     if (!request.error.empty()) return;
     request.found = true;
     if (target.grid && target.col >= 0) {
-      ClickCell(target, request.error);
+      ClickCell(form, target, request.error);
       return;
     }
     if (auto* button = dynamic_cast<TToolButton*>(control)) {
@@ -438,7 +459,7 @@ void Set(TForm& form, AutomationRequest& request) {
   if (!error.empty()) return;
   request.found = true;
   if (target.grid && target.col >= 0) {
-    if (!ClickCell(target, error)) return;
+    if (!ClickCell(form, target, error)) return;
     target.grid->SetEditorMode(true);
     auto* edit = dynamic_cast<TEdit*>(form.ActiveControl());
     if (!edit || !(target.grid->Options() & goEditing))

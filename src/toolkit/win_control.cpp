@@ -303,6 +303,13 @@ void TWinControl::AddControl(TControl* control) {
   ControlsChanged();
 }
 
+void TWinControl::MoveToFront(TControl* control) {
+  const auto it = std::find(controls_.begin(), controls_.end(), control);
+  if (it == controls_.end()) return;
+  controls_.erase(it);
+  controls_.push_back(control);
+}
+
 void TWinControl::RemoveControl(TControl* control) {
   const auto it = std::find(controls_.begin(), controls_.end(), control);
   if (it == controls_.end()) return;

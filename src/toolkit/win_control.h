@@ -153,6 +153,7 @@ class TWinControl : public TControl {
  private:
   void AddControl(TControl* control);
   void RemoveControl(TControl* control);
+  void MoveToFront(TControl* control);
   LRESULT MainWndProc(UINT message, WPARAM wparam, LPARAM lparam);
 
   // Leaves the form without a focused control when the focus lies in this one.

@@ -108,14 +108,20 @@ std::string ValidUtf8(std::string_view text) {
 // negative height is the em height, as the system's fonts take it. False for a zero height.
 bool SelectFont(cairo_t* cr, const Font& font, cairo_font_extents_t& extents) {
   if (font.height == 0) return false;
-  cairo_select_font_face(cr, kFace, font.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+  cairo_select_font_face(cr, kFace, CAIRO_FONT_SLANT_NORMAL,
                          font.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   double size = std::abs(font.height);
-  cairo_set_font_size(cr, size);
+  // The face has no italic of its own: italic text leans, as a synthesized oblique.
+  const auto set_size = [cr, &font](double s) {
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, s, 0, font.italic ? -0.2 * s : 0, s, 0, 0);
+    cairo_set_font_matrix(cr, &matrix);
+  };
+  set_size(size);
   cairo_font_extents(cr, &extents);
   if (font.height > 0 && extents.ascent + extents.descent > 0) {
     size *= font.height / (extents.ascent + extents.descent);
-    cairo_set_font_size(cr, size);
+    set_size(size);
     cairo_font_extents(cr, &extents);
   }
   return true;
@@ -262,8 +268,8 @@ HRESULT WritePng(const DeviceContext& context, const std::string& path) {
   return S_OK;
 }
 
-void UseRendererTextMetrics() {
-  SetTextMeasurer(MeasureText);
+TextMeasurer UseRendererTextMetrics() {
+  return SetTextMeasurer(MeasureText);
 }
 
 }  // namespace platform

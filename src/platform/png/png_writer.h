@@ -7,6 +7,7 @@
 
 #include "platform/com/hresult.h"
 #include "platform/win32/device_context.h"
+#include "platform/win32/text_metrics.h"
 
 namespace platform {
 
@@ -16,7 +17,7 @@ namespace platform {
 HRESULT WritePng(const DeviceContext& context, const std::string& path);
 
 // Makes the renderer's own measure of text the process's text metrics (text_metrics.h), so that
-// controls lay out their captions as they will be drawn. The program that draws calls it once.
-void UseRendererTextMetrics();
+// controls lay out their captions as they will be drawn; returns the measure it replaces.
+TextMeasurer UseRendererTextMetrics();
 
 }  // namespace platform
