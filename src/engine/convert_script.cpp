@@ -94,8 +94,11 @@ ScriptConverter::ScriptConverter(TConvDirection direction) : direction_(directio
   phrases_ = PhraseTableFor(direction);
 }
 
-void ScriptConverter::Convert(WideString& text) const {
-  if (text.empty() || !units_) return;
+void ScriptConverter::Convert(std::u16string_view text, WideString& out) const {
+  if (text.empty() || !units_) {
+    if (out.data() != text.data() || out.size() != text.size()) out.assign(text);
+    return;
+  }
   const ScriptUnits& units = *units_;
 
   // One pass to target bytes; both bytes are stored and the output moves on by the code's width.
@@ -127,16 +130,17 @@ void ScriptConverter::Convert(WideString& text) const {
   const std::string_view mapped(bytes, o);
   const unsigned target = TargetCodePage(direction_);
   AnsiString replaced;
+  // `text` is not read from here on, so `out` may be its string.
   if (saved.empty()) {
     const bool any = phrases_ && ReplacePhrasesInto(mapped, *phrases_, replaced);
-    CodePageToWide(any ? std::string_view(replaced) : mapped, target, text);
+    CodePageToWide(any ? std::string_view(replaced) : mapped, target, out);
     return;
   }
   // The runs between the characters left out go through the phrases and the code page each on
   // its own, and every saved character goes back between them: no phrase reaches across one,
   // and nothing that the text or a phrase holds can take its place.
-  WideString out, run;
-  out.reserve(n);
+  WideString joined, run;
+  joined.reserve(n);
   std::size_t start = 0;
   for (std::size_t k = 0; k <= saved.size(); ++k) {
     const std::size_t end = k < saved.size() ? saved_at[k] : mapped.size();
@@ -144,12 +148,12 @@ void ScriptConverter::Convert(WideString& text) const {
     if (!piece.empty()) {
       const bool any = phrases_ && ReplacePhrasesInto(piece, *phrases_, replaced);
       CodePageToWide(any ? std::string_view(replaced) : piece, target, run);
-      out += run;
+      joined += run;
     }
-    if (k < saved.size()) out.push_back(saved[k]);
+    if (k < saved.size()) joined.push_back(saved[k]);
     start = end;
   }
-  text.swap(out);
+  out.swap(joined);
 }
 
 bool ScriptConverter::CutsBefore(char16_t unit) const {

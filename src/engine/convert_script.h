@@ -17,7 +17,9 @@ class ScriptConverter {
  public:
   explicit ScriptConverter(TConvDirection direction);
   // As ConvertScript.
-  void Convert(WideString& text) const;
+  void Convert(WideString& text) const { Convert(text, text); }
+  // The conversion of `text` into `out`, which may be the string that `text` views.
+  void Convert(std::u16string_view text, WideString& out) const;
 
   // Whether a text may be cut right before `unit`: converting the two parts one after the other
   // then gives what converting the whole text gives. True where no phrase holds the unit's

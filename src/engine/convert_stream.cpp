@@ -1,12 +1,12 @@
 #include "engine/convert_stream.h"
 
-#include <algorithm>
+#include <limits>
+#include <optional>
 
 #include "engine/char_maps.h"
-#include "engine/code_page_text.h"
 #include "engine/convert_script.h"
+#include "engine/stream_pieces.h"
 #include "engine/tables.h"
-#include "engine/unicode_codecs.h"
 
 namespace engine {
 namespace {
@@ -15,29 +15,63 @@ bool IsUnicode(TTextEncoding e) {
   return e == teUTF16LE || e == teUTF16BE || e == teUTF8;
 }
 
-WideString Decode(std::string_view bytes, TTextEncoding source) {
-  WideString text;
-  switch (source) {
-    case teGBK:
-      return CodePageToWide(bytes, kGBKCodePage);
-    case teBig5:
-      return CodePageToWide(bytes, kBig5CodePage);
-    default:
-      DecodeStream(bytes, source, text);
-      return text;
+// What ConvertStream does with a stream that is not empty.
+enum class Road { kUntouched, kGbkToBig5, kBig5ToGbk, kDecodeEncode };
+
+Road RoadOf(TTextEncoding source, TTextEncoding target, TConvDirection direction) {
+  if (source == teGBK && target == teBig5) return Road::kGbkToBig5;
+  if (source == teBig5 && target == teGBK && direction != cdToTraditional) return Road::kBig5ToGbk;
+  if (IsUnicode(source) && source == target && direction == cdNone) return Road::kUntouched;
+  if (target == teUnknown) return Road::kUntouched;
+  return Road::kDecodeEncode;
+}
+
+// The byte roads: code by code through the maps, then the phrases.
+void MapBytes(AnsiString& stream, Road road) {
+  const TConvDirection direction = road == Road::kGbkToBig5 ? cdToTraditional : cdToSimplified;
+  MapCodes(stream, direction);
+  ReplacePhrases(stream, direction);
+}
+
+// Decoded, converted and encoded a piece at a time. Script conversion takes a piece only up to
+// where the engine allows a cut, and keeps the rest for the next piece.
+void DecodeAndEncode(std::string_view stream, TTextEncoding source, TTextEncoding target,
+                     TConvDirection direction, bool write_bom,
+                     const std::function<void(std::string_view)>& write) {
+  if (write_bom && target == teUTF16LE) write("\xFF\xFE");
+  if (write_bom && target == teUTF16BE) write("\xFE\xFF");
+  if (write_bom && target == teUTF8) write("\xEF\xBB\xBF");
+  const TConvDirection script = target == teBig5 ? cdToTraditional : direction;
+  std::optional<ScriptConverter> converter;
+  if (script != cdNone) converter.emplace(script);
+  SourceReader reader(stream, source);
+  TargetWriter writer(target, write);
+  Buffer<char16_t> units;
+  WideString converted;
+  while (!reader.Done()) {
+    reader.Next(units);
+    std::size_t cut = units.size();
+    if (converter && !reader.Done()) cut = converter->LastCut({units.data(), units.size()});
+    if (cut == 0) continue;
+    const std::u16string_view piece(units.data(), cut);
+    if (converter) {
+      converter->Convert(piece, converted);
+      writer.Write(converted);
+    } else {
+      writer.Write(piece);
+    }
+    units.DropFront(cut);
   }
 }
 
-AnsiString Utf16Bytes(const WideString& text, bool little_endian, bool write_bom) {
-  AnsiString out;
-  out.reserve(2 * text.size() + 2);
-  if (write_bom) out += little_endian ? "\xFF\xFE" : "\xFE\xFF";
-  for (char16_t u : text) {
-    const char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
-    out.push_back(little_endian ? lo : hi);
-    out.push_back(little_endian ? hi : lo);
-  }
-  return out;
+// The most bytes the decode-and-encode road can make of `stream` (phrases aside, which may
+// lengthen a text): a unit per source byte, or per two of UTF-16, and three bytes a unit in
+// UTF-8, two in the others.
+std::size_t MostBytes(std::string_view stream, TTextEncoding source, TTextEncoding target) {
+  const std::size_t units =
+      source == teUTF16LE || source == teUTF16BE ? stream.size() / 2 : stream.size();
+  const std::size_t per_unit = target == teUTF8 ? 3 : 2;
+  return units < std::numeric_limits<std::size_t>::max() / 4 ? units * per_unit + 3 : 0;
 }
 
 }  // namespace
@@ -46,42 +80,31 @@ void ConvertStream(AnsiString& stream, TTextEncoding source, TTextEncoding targe
                    TConvDirection direction, bool write_bom) {
   if (stream.empty()) return;
   EnsureTables();
-  if (source == teGBK && target == teBig5) {
-    MapCodes(stream, cdToTraditional);
-    ReplacePhrases(stream, cdToTraditional);
-    return;
-  }
-  if (source == teBig5 && target == teGBK && direction != cdToTraditional) {
-    MapCodes(stream, cdToSimplified);
-    ReplacePhrases(stream, cdToSimplified);
-    return;
-  }
-  if (IsUnicode(source) && source == target && direction == cdNone) return;
-  if (target == teUnknown) return;
+  const Road road = RoadOf(source, target, direction);
+  if (road == Road::kUntouched) return;
+  if (road != Road::kDecodeEncode) return MapBytes(stream, road);
+  // Room for the most the result can take, so that it is never moved as it grows (which would
+  // hold it twice); pages of the room that are never written take no memory.
+  AnsiString out;
+  out.reserve(MostBytes(stream, source, target));
+  DecodeAndEncode(stream, source, target, direction, write_bom,
+                  [&out](std::string_view bytes) { out.append(bytes); });
+  stream.swap(out);
+}
 
-  WideString text = source == teUnknown ? WideString() : Decode(stream, source);
-  if (target == teBig5) {
-    ConvertScript(text, cdToTraditional);
-  } else if (direction != cdNone) {
-    ConvertScript(text, direction);
+void ConvertStreamTo(std::string_view stream, TTextEncoding source, TTextEncoding target,
+                     TConvDirection direction, bool write_bom,
+                     const std::function<void(std::string_view)>& write) {
+  if (stream.empty()) return;
+  EnsureTables();
+  const Road road = RoadOf(source, target, direction);
+  if (road == Road::kUntouched) return write(stream);
+  if (road != Road::kDecodeEncode) {
+    AnsiString bytes(stream);
+    MapBytes(bytes, road);
+    return write(bytes);
   }
-  switch (target) {
-    case teUTF16LE:
-    case teUTF16BE:
-      stream = Utf16Bytes(text, target == teUTF16LE, write_bom);
-      break;
-    case teUTF8:
-      stream = (write_bom ? "\xEF\xBB\xBF" : "") + WideToUtf8Bytes(text);
-      break;
-    case teGBK:
-      // The Big5 interpunct has no GBK code; the full-width full stop stands in for it.
-      std::replace(text.begin(), text.end(), u'\u2027', u'\uFF0E');
-      stream = WideToCodePage(text, kGBKCodePage);
-      break;
-    default:
-      stream = WideToCodePage(text, kBig5CodePage);
-      break;
-  }
+  DecodeAndEncode(stream, source, target, direction, write_bom, write);
 }
 
 }  // namespace engine

@@ -2,6 +2,9 @@
 // one another, with or without script conversion and a byte-order mark.
 #pragma once
 
+#include <functional>
+#include <string_view>
+
 #include "engine/types.h"
 
 namespace engine {
@@ -13,5 +16,12 @@ namespace engine {
 // UTF stream whose target is its own encoding with no script conversion.
 void ConvertStream(AnsiString& stream, TTextEncoding source, TTextEncoding target,
                    TConvDirection direction, bool write_bom);
+
+// The same for a caller that need not hold the result: the bytes that ConvertStream would leave
+// in the stream go to `write`, in order, a piece at a time (the bytes as they are when it would
+// leave the stream alone).
+void ConvertStreamTo(std::string_view stream, TTextEncoding source, TTextEncoding target,
+                     TConvDirection direction, bool write_bom,
+                     const std::function<void(std::string_view)>& write);
 
 }  // namespace engine

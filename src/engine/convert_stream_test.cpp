@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <random>
+
 #include "engine/code_page_text.h"
+#include "engine/convert_script.h"
 #include "engine/test_bytes.h"
+#include "engine/unicode_codecs.h"
 #include "platform/machine.h"
 
 namespace engine {
@@ -66,6 +72,11 @@ TEST(ConvertStreamTest, EachRoadGivesItsBytes) {
     AnsiString stream = c.in;
     ConvertStream(stream, c.source, c.target, c.direction, c.bom);
     EXPECT_EQ(stream, c.out) << c.name;
+    // Handed on in pieces, the same bytes.
+    AnsiString pieces;
+    ConvertStreamTo(c.in, c.source, c.target, c.direction, c.bom,
+                    [&pieces](std::string_view bytes) { pieces += bytes; });
+    EXPECT_EQ(pieces, c.out) << c.name;
   }
 }
 
@@ -75,6 +86,94 @@ TEST(ConvertStreamTest, UnicodeToItselfWithoutConversionIsUntouched) {
     AnsiString stream = Bytes({0xFF, 0xFE, 0x41, 0x00, 0x42});
     ConvertStream(stream, e, e, cdNone, true);
     EXPECT_EQ(stream, Bytes({0xFF, 0xFE, 0x41, 0x00, 0x42}));
+  }
+}
+
+// The literal algorithm: the whole stream decoded, converted and encoded in one piece each.
+AnsiString Whole(const AnsiString& in, TTextEncoding source, TTextEncoding target,
+                 TConvDirection direction, bool bom) {
+  WideString text;
+  if (source == teGBK || source == teBig5)
+    text = CodePageToWide(in, source == teGBK ? kGBKCodePage : kBig5CodePage);
+  else
+    DecodeStream(in, source, text);
+  ConvertScript(text, target == teBig5 ? cdToTraditional : direction);
+  const AnsiString out = !bom                  ? ""
+                         : target == teUTF16LE ? "\xFF\xFE"
+                         : target == teUTF16BE ? "\xFE\xFF"
+                         : target == teUTF8    ? "\xEF\xBB\xBF"
+                                               : "";
+  if (target == teUTF16LE || target == teUTF16BE) {
+    if (target == teUTF16BE) SwapByteOrder(text);
+    return out + Le(text);
+  }
+  if (target == teUTF8) return out + WideToUtf8Bytes(text);
+  if (target == teBig5) return WideToCodePage(text, kBig5CodePage);
+  std::replace(text.begin(), text.end(), u'\u2027', u'\uFF0E');
+  return WideToCodePage(text, kGBKCodePage);
+}
+
+// Streams longer than the pieces that the decode-and-encode way takes at a time, cut in every
+// kind of place, give what the literal algorithm gives: phrases and code-page characters whole,
+// kept characters and marks in their places.
+TEST(ConvertStreamTest, LongStreamsConvertAsTheirWholeText) {
+  using namespace std::string_view_literals;
+  // Single units: a surrogate pair's halves come one by one.
+  const std::u16string_view letters[] = {
+      u"\u5934\u53D1\u56FD\u4E2D\u6D77\u91CC7\n \u001F\uD55C?\u5E76a\u2027\u00E9"sv,
+      u"\u982D\u9AEE\u767C\u8986\u570B\u88E1\u9EB5\n\u0000\U0001F600\u20AC"sv};
+  std::mt19937 random(11);
+  for (const TTextEncoding source : {teUTF16LE, teUTF16BE, teUTF8, teGBK, teBig5}) {
+    // A phrase across every place where a piece could end, then runs of one letter, a long one
+    // without any ASCII among them.
+    WideString phrases;
+    for (int k = 0; k < 40000; ++k) phrases += u"\u5934\u53D1";
+    WideString runs;
+    while (runs.size() < 100000) {
+      const std::u16string_view alphabet = letters[random() % 2];
+      const char16_t letter = alphabet[random() % alphabet.size()];
+      runs.append(random() % 50 == 0 ? 70000 : random() % 12 + 1, letter);
+    }
+    for (const WideString& text : {phrases, u"a" + phrases, runs}) {
+      AnsiString in;
+      switch (source) {
+        case teUTF16LE:
+          in = Le(text) + "\x41";  // an odd last byte
+          break;
+        case teUTF16BE: {
+          WideString swapped = text;
+          SwapByteOrder(swapped);
+          in = "\xFE\xFF" + Le(swapped);
+          break;
+        }
+        case teUTF8:
+          in = WideToUtf8Bytes(text) + "\xE4\xB8";  // cut off at the end
+          in[in.size() / 2] = '\x80';
+          break;
+        default:
+          in = WideToCodePage(text, source == teGBK ? kGBKCodePage : kBig5CodePage);
+          in[in.size() / 3] = '\x81';  // a lead byte without its second byte
+          in[in.size() / 2] = '\xFF';
+          break;
+      }
+      for (const TTextEncoding target : {teUTF16LE, teUTF16BE, teUTF8, teGBK, teBig5}) {
+        for (const TConvDirection direction : {cdToTraditional, cdToSimplified, cdNone}) {
+          // The byte roads go code by code; they have tests of their own.
+          if ((source == teGBK && target == teBig5) ||
+              (source == teBig5 && target == teGBK && direction != cdToTraditional))
+            continue;
+          const bool untouched = source == target && source <= teUTF8 && direction == cdNone;
+          AnsiString stream = in;
+          ConvertStream(stream, source, target, direction, true);
+          ASSERT_TRUE(stream == (untouched ? in : Whole(in, source, target, direction, true)))
+              << int{source} << " to " << int{target} << " direction " << int{direction};
+          AnsiString pieces;
+          ConvertStreamTo(in, source, target, direction, true,
+                          [&pieces](std::string_view bytes) { pieces += bytes; });
+          ASSERT_TRUE(pieces == stream);
+        }
+      }
+    }
   }
 }
 

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/char_maps.h"
 #include "engine/tables.h"
 
 namespace engine {
@@ -27,7 +26,8 @@ bool IsContinuation(std::string_view bytes, std::size_t i) {
 }
 
 // Calls count(code) for each double-byte code in reading order until it returns false. A byte
-// below 0x81 is a character of its own; the next code starts after it.
+// below 0x81 is a character of its own; the next code starts after it. A lead byte at the very
+// end has no second byte and makes no code.
 template <typename Count>
 void ForEachCode(std::string_view bytes, Count count) {
   const std::size_t n = bytes.size();
@@ -41,7 +41,7 @@ void ForEachCode(std::string_view bytes, Count count) {
       }
       continue;
     }
-    const auto code = static_cast<std::uint16_t>(At(bytes, i) << 8 | At(bytes, i + 1));
+    const unsigned code = At(bytes, i) << 8 | At(bytes, i + 1);
     i += 2;
     if (!count(code)) return;
   }
@@ -49,14 +49,18 @@ void ForEachCode(std::string_view bytes, Count count) {
 
 TTextEncoding Vote(std::string_view bytes) {
   const VoteTables& votes = DetectionVotes();
-  std::size_t n_big5 = 0, n_gbk = 0, not_gb2312 = 0, pairs = 0;
-  ForEachCode(bytes, [&](std::uint16_t code) {
-    const unsigned vote = votes.Votes(code);
-    n_big5 += vote & 1;
-    n_gbk += vote >> 1;
-    not_gb2312 += !IsGBCode(code, 0);
+  // The Big5 votes in the low half, the GBK votes in the high half: one sum, without branches.
+  std::uint64_t both = 0;
+  std::size_t not_gb2312 = 0, pairs = 0;
+  ForEachCode(bytes, [&](unsigned code) {
+    const unsigned vote = votes.Votes(static_cast<std::uint16_t>(code));
+    both += (vote & 1u) | std::uint64_t{vote & 2u} << 31;
+    // IsGBCode(code, 0), as one comparison of the range and one of the second byte.
+    not_gb2312 += static_cast<unsigned>(code - 0xA1A1u > 0xF7FEu - 0xA1A1u) |
+                  static_cast<unsigned>((code & 0xFF) < 0xA1);
     return ++pairs <= kMaxPairs;
   });
+  const std::size_t n_big5 = both & 0xFFFFFFFFu, n_gbk = both >> 32;
   if (pairs == 0) return teUnknown;
   if (n_gbk > n_big5) return teGBK;
   if (n_big5 > n_gbk) return teBig5;
@@ -114,7 +118,7 @@ bool DetectionSettledWithin(std::string_view bytes) {
   // The mark and the UTF-8 test read within the sample; the vote up to its last code.
   if (bytes.size() < kUtf8Sample) return false;
   std::size_t codes = 0;
-  ForEachCode(bytes, [&codes](std::uint16_t) { return ++codes <= kMaxPairs; });
+  ForEachCode(bytes, [&codes](unsigned) { return ++codes <= kMaxPairs; });
   return codes > kMaxPairs;
 }
 

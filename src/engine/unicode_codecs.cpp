@@ -1,5 +1,8 @@
 #include "engine/unicode_codecs.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace engine {
 namespace {
 
@@ -17,46 +20,95 @@ WideString Utf16Units(std::string_view bytes, bool little_endian) {
   return text;
 }
 
+bool AllAscii(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  return (word & 0x8080808080808080u) == 0;
+}
+
 }  // namespace
 
-WideString Utf8BytesToWide(std::string_view bytes) {
-  WideString out;
-  out.reserve(bytes.size());
+Utf8Decoded DecodeUtf8(std::string_view bytes, char16_t* out) {
   const std::size_t n = bytes.size();
-  for (std::size_t i = 0; i < n;) {
+  std::size_t i = 0, o = 0;
+  while (i < n) {
+    // Runs of ASCII, which most text has between its other characters, eight bytes at a time.
+    for (; i + 8 <= n && AllAscii(bytes.data() + i); i += 8, o += 8)
+      for (std::size_t k = 0; k < 8; ++k) out[o + k] = static_cast<char16_t>(bytes[i + k]);
+    if (i == n) break;
     const unsigned b = Byte(bytes, i);
     if (b < 0x80) {
-      out.push_back(static_cast<char16_t>(b));
+      out[o++] = static_cast<char16_t>(b);
       i += 1;
     } else if ((b & 0xE0) == 0xC0) {
       if (i + 2 > n) break;
-      out.push_back(static_cast<char16_t>((b & 0x1F) << 6 | (Byte(bytes, i + 1) & 0x3F)));
+      out[o++] = static_cast<char16_t>((b & 0x1F) << 6 | (Byte(bytes, i + 1) & 0x3F));
       i += 2;
     } else {
       if (i + 3 > n) break;
-      out.push_back(static_cast<char16_t>((b & 0x0F) << 12 | (Byte(bytes, i + 1) & 0x3F) << 6 |
-                                          (Byte(bytes, i + 2) & 0x3F)));
+      out[o++] = static_cast<char16_t>((b & 0x0F) << 12 | (Byte(bytes, i + 1) & 0x3F) << 6 |
+                                       (Byte(bytes, i + 2) & 0x3F));
       i += 3;
     }
   }
+  return {i, o};
+}
+
+// Four units of 0x0001-0x007F: four bytes as they stand.
+bool FourAscii(const char16_t* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  const bool zero = ((word - 0x0001000100010001u) & ~word & 0x8000800080008000u) != 0;
+  return (word & 0xFF80FF80FF80FF80u) == 0 && !zero;
+}
+
+std::size_t EncodeUtf8(std::u16string_view text, char* out) {
+  char* o = out;
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n;) {
+    const char16_t u = text[i];
+    if (u >= 0x0800) {
+      // Chinese text is mostly these: three bytes each.
+      o[0] = static_cast<char>(0xE0 | (u >> 12 & 0x0F));
+      o[1] = static_cast<char>(0x80 | (u >> 6 & 0x3F));
+      o[2] = static_cast<char>(0x80 | (u & 0x3F));
+      o += 3;
+      ++i;
+    } else if (u >= 0x0001 && u <= 0x007F) {
+      if (i + 4 <= n && FourAscii(text.data() + i)) {
+        for (std::size_t k = 0; k < 4; ++k) o[k] = static_cast<char>(text[i + k]);
+        o += 4;
+        i += 4;
+      } else {
+        *o++ = static_cast<char>(u);
+        ++i;
+      }
+    } else if (u >= 0x0080) {
+      o[0] = static_cast<char>(0xC0 | (u >> 6 & 0x1F));
+      o[1] = static_cast<char>(0x80 | (u & 0x3F));
+      o += 2;
+      ++i;
+    } else {
+      // U+0000 takes the three-byte form.
+      o[0] = static_cast<char>(0xE0);
+      o[1] = static_cast<char>(0x80);
+      o[2] = static_cast<char>(0x80);
+      o += 3;
+      ++i;
+    }
+  }
+  return static_cast<std::size_t>(o - out);
+}
+
+WideString Utf8BytesToWide(std::string_view bytes) {
+  WideString out(bytes.size(), u'\0');
+  out.resize(DecodeUtf8(bytes, out.data()).units);
   return out;
 }
 
 AnsiString WideToUtf8Bytes(std::u16string_view text) {
-  AnsiString out;
-  out.reserve(text.size() * 3);
-  for (char16_t u : text) {
-    if (u >= 0x0001 && u <= 0x007F) {
-      out.push_back(static_cast<char>(u));
-    } else if (u >= 0x0080 && u <= 0x07FF) {
-      out.push_back(static_cast<char>(0xC0 | (u >> 6 & 0x1F)));
-      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xE0 | (u >> 12 & 0x0F)));
-      out.push_back(static_cast<char>(0x80 | (u >> 6 & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    }
-  }
+  AnsiString out(text.size() * 3, '\0');
+  out.resize(EncodeUtf8(text, out.data()));
   return out;
 }
 

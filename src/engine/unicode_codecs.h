@@ -14,6 +14,17 @@ namespace engine {
 WideString Utf8BytesToWide(std::string_view bytes);
 AnsiString WideToUtf8Bytes(std::u16string_view text);
 
+// The same on buffers, for text that is converted a piece at a time. DecodeUtf8 reads the whole
+// sequences at the start of `bytes` into `out`, which has room for bytes.size() units, and
+// leaves a sequence that the end of `bytes` cuts off unread. EncodeUtf8 writes into `out`, which
+// has room for 3 * text.size() bytes, and returns the bytes written.
+struct Utf8Decoded {
+  std::size_t bytes;  // read
+  std::size_t units;  // written
+};
+Utf8Decoded DecodeUtf8(std::string_view bytes, char16_t* out);
+std::size_t EncodeUtf8(std::u16string_view text, char* out);
+
 // Exchanges the two bytes of every unit.
 void SwapByteOrder(WideString& text);
 

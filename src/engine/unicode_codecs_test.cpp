@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine/test_bytes.h"
 
 namespace engine {
@@ -12,6 +14,28 @@ TEST(Utf8Test, EveryUnitRoundTripsOnItsOwn) {
   WideString all;
   for (char32_t u = 0; u < 0x10000; ++u) all.push_back(static_cast<char16_t>(u));
   EXPECT_EQ(Utf8BytesToWide(WideToUtf8Bytes(all)), all);
+}
+
+// Long texts go eight ASCII bytes or four ASCII units at a time where they can: they must give
+// what coding each unit, or each sequence, on its own gives, at every offset.
+TEST(Utf8Test, LongTextsCodeAsUnitByUnit) {
+  const char16_t units[] = {u'a',      u'\n',     u'\0',     u'\u00E9',       u'\u4E2D',
+                            u'\u007F', u'\u0080', u'\uFFFF', char16_t{0xD83D}};
+  std::mt19937 random(5);
+  for (int round = 0; round < 500; ++round) {
+    WideString text;
+    AnsiString expected;
+    for (std::size_t k = random() % 40; k > 0; --k) {
+      // Runs of one kind, so that the fast ways are taken and left at every offset.
+      const char16_t u = units[random() % std::size(units)];
+      for (std::size_t r = random() % 9; r > 0; --r) {
+        text += u;
+        expected += WideToUtf8Bytes(WideString(1, u));
+      }
+    }
+    ASSERT_EQ(WideToUtf8Bytes(text), expected) << testing::PrintToString(text);
+    ASSERT_EQ(Utf8BytesToWide(expected), text) << testing::PrintToString(text);
+  }
 }
 
 TEST(Utf8Test, WritesTheFixedForms) {

@@ -18,8 +18,7 @@ VoteTables::VoteTables(std::string_view big5, std::string_view gbk) {
     for (std::size_t i = 0; i < kCodes; ++i) {
       const unsigned code = static_cast<unsigned char>(data[2 * i]) << 8 |
                             static_cast<unsigned char>(data[2 * i + 1]);
-      if (code < kFirst) continue;
-      const std::size_t bit = 2 * std::size_t{code - kFirst} + side;
+      const std::size_t bit = 2 * std::size_t{code} + side;
       words_[bit / 64] |= std::uint64_t{1} << (bit % 64);
     }
   }

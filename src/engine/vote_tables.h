@@ -16,18 +16,16 @@ class VoteTables {
   // Throws EngineError when a table does not hold exactly kCodes codes.
   VoteTables(std::string_view big5, std::string_view gbk);
 
-  // Bit 0: `code` is one of the Big5 table, bit 1: one of the GBK table. Codes with a lead byte
-  // below 0x81 are in neither, as the vote never reads them.
+  // Bit 0: `code` is one of the Big5 table, bit 1: one of the GBK table.
   unsigned Votes(std::uint16_t code) const {
-    if (code < kFirst) return 0;
-    const std::size_t bit = 2 * static_cast<std::size_t>(code - kFirst);
+    const std::size_t bit = 2 * std::size_t{code};
     return static_cast<unsigned>(words_[bit / 64] >> (bit % 64)) & 3u;
   }
 
  private:
-  static constexpr std::uint16_t kFirst = 0x8100;
-  // Two bits per code side by side: both questions of a code read one word.
-  std::array<std::uint64_t, 2 * (0x10000 - kFirst) / 64> words_{};
+  // Two bits per code side by side, 16 KB that stay in the cache: both questions of a code read
+  // one word.
+  std::array<std::uint64_t, 2 * 0x10000 / 64> words_{};
 };
 
 }  // namespace engine

@@ -146,26 +146,64 @@ int Fail(DWORD error) {
   return 0;
 }
 
+std::uint16_t PairUnit(const DbcsTable& table, unsigned lead, unsigned trail) {
+  // Any byte pair indexes the double table safely once the index is clamped; a pair whose first
+  // byte is no lead byte lands on an unmapped entry.
+  return table
+      .double_byte[std::min<std::size_t>((lead << 8 | trail) - kDoubleFirst, kDoubleCount - 1)];
+}
+
+std::uint16_t SingleUnit(const DbcsTable& table, unsigned byte) {
+  const std::uint16_t single = table.single[byte];
+  return single >= kUnmappedSingle ? kQuestionMark : single;
+}
+
 // 936 and 950 to UTF-16. A lead byte that does not make a mapped code with the byte after it
 // gives one "?" and that byte is read afresh, so one bad byte never swallows a good character.
-// The main loop steps by the lead byte's value alone and corrects the rare unmapped pair
-// afterwards, so that finding the next character never waits for a table lookup; it picks
-// between the single and the double reading without branches, since Chinese text mixes the
-// two too irregularly for a branch predictor.
+// Where the text keeps one rhythm, eight bytes go at once: eight ASCII characters, or four
+// mapped codes in a row, which the character-by-character reading would take just so.
+// Otherwise that reading steps by the lead byte's value alone and corrects the rare unmapped
+// pair afterwards, so that finding the next character never waits for a table lookup; it picks
+// between the single and the double reading without branches, since Chinese text mixes the two
+// too irregularly for a branch predictor.
 template <bool kWrite>
 std::size_t DecodeDbcs(const DbcsTable& table, const unsigned char* bytes, std::size_t size,
                        WCHAR* out) {
   std::size_t count = 0;
   std::size_t i = 0;
-  for (; i + 1 < size; ++count) {
+  while (i + 1 < size) {
+    if (i + 8 <= size) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes + i, 8);
+      if ((word & 0x8080808080808080u) == 0) {
+        if constexpr (kWrite)
+          for (std::size_t k = 0; k < 8; ++k) out[count + k] = SingleUnit(table, bytes[i + k]);
+        i += 8;
+        count += 8;
+        continue;
+      }
+      // Every other byte from the first a possible lead byte, then the four codes mapped.
+      constexpr std::uint64_t kLeadBits = 0x0080008000800080u;
+      if ((word & kLeadBits) == kLeadBits) {
+        std::uint16_t units[4];
+        bool mapped = true;
+        for (std::size_t k = 0; k < 4; ++k) {
+          units[k] = PairUnit(table, bytes[i + 2 * k], bytes[i + 2 * k + 1]);
+          mapped &= units[k] != kNone;
+        }
+        if (mapped) {
+          if constexpr (kWrite)
+            for (std::size_t k = 0; k < 4; ++k) out[count + k] = static_cast<WCHAR>(units[k]);
+          i += 8;
+          count += 4;
+          continue;
+        }
+      }
+    }
     const unsigned b0 = bytes[i];
     const bool lead = IsDbcsLead(b0);
-    // Any byte pair indexes the double table safely once the index is clamped.
-    const std::size_t index =
-        std::min<std::size_t>((b0 << 8 | bytes[i + 1]) - kDoubleFirst, kDoubleCount - 1);
-    const std::uint16_t pair = table.double_byte[index];
-    const std::uint16_t single = table.single[b0];
-    std::uint16_t unit = lead ? pair : single >= kUnmappedSingle ? kQuestionMark : single;
+    const std::uint16_t pair = PairUnit(table, b0, bytes[i + 1]);
+    std::uint16_t unit = lead ? pair : SingleUnit(table, b0);
     std::size_t step = 1 + static_cast<std::size_t>(lead);
     if (lead && pair == kNone) [[unlikely]] {
       unit = kQuestionMark;
@@ -173,10 +211,10 @@ std::size_t DecodeDbcs(const DbcsTable& table, const unsigned char* bytes, std::
     }
     if constexpr (kWrite) out[count] = static_cast<WCHAR>(unit);
     i += step;
+    ++count;
   }
   if (i < size) {
-    const std::uint16_t single = table.single[bytes[i]];
-    if constexpr (kWrite) out[count] = single >= kUnmappedSingle ? kQuestionMark : single;
+    if constexpr (kWrite) out[count] = static_cast<WCHAR>(SingleUnit(table, bytes[i]));
     ++count;
   }
   return count;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,48 @@ TEST(CodePagesTest, BadSequencesGiveOneQuestionMarkPerLeadAndReadTheTrailAfresh)
   for (const Case& c : cases) {
     SCOPED_TRACE(Hex(c.bytes));
     EXPECT_EQ(Hex(Decode(c.code_page, c.bytes)), Hex(c.expected));
+  }
+}
+
+// Long texts decode as the character-by-character reading does, whatever their mix: ASCII,
+// mapped codes, unmapped ones, lone leads and 0x80/0xFF, at every offset from eight.
+TEST(CodePagesTest, LongTextsDecodeAsCharacterByCharacter) {
+  const std::string pieces[] = {"a",    "0\n",  "\xB0\xA1", "\xA4\x40",         "\xA1\x7F",
+                                "\x81", "\xFF", "\x80",     "\xA3\xAC\xA1\xA3", "\x95\x40"};
+  std::mt19937 random(3);
+  for (const UINT code_page : {936u, 950u}) {
+    for (int round = 0; round < 400; ++round) {
+      std::string bytes;
+      const int count = static_cast<int>(random() % 60);
+      for (int k = 0; k < count; ++k) bytes += pieces[random() % std::size(pieces)];
+      // The reference: at each place one byte, or two when they make one character.
+      std::u16string expected;
+      for (std::size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        const std::u16string two = b >= 0x81 && b <= 0xFE && i + 1 < bytes.size()
+                                       ? Decode(code_page, bytes.substr(i, 2))
+                                       : u"";
+        if (two.size() == 1) {
+          expected += two;
+          i += 2;
+        } else {
+          expected += Decode(code_page, bytes.substr(i, 1));
+          i += 1;
+        }
+      }
+      std::u16string out(bytes.size() + 1, u'\0');
+      const int n = bytes.empty() ? 0
+                                  : MultiByteToWideChar(code_page, 0, bytes.data(),
+                                                        static_cast<int>(bytes.size()), out.data(),
+                                                        static_cast<int>(out.size()));
+      out.resize(static_cast<std::size_t>(n));
+      ASSERT_EQ(Hex(out), Hex(expected)) << code_page << " " << Hex(bytes);
+      if (!bytes.empty()) {
+        EXPECT_EQ(MultiByteToWideChar(code_page, 0, bytes.data(), static_cast<int>(bytes.size()),
+                                      nullptr, 0),
+                  n);
+      }
+    }
   }
 }
 

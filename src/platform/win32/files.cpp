@@ -1,6 +1,7 @@
 #include "platform/win32/files.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -155,36 +156,125 @@ BOOL ReadWholeFile(const std::string& path, std::string& contents) {
 }
 
 BOOL WriteFileAtomic(const std::string& path, std::string_view contents) {
-  if (!ValidName(path) || path.empty()) return Fail(ERROR_INVALID_PARAMETER);
+  AtomicFileWriter writer;
+  return writer.Open(path) && writer.Write(contents) && writer.Commit();
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (fd_ >= 0) Abandon(ERROR_WRITE_FAULT);
+}
+
+void AtomicFileWriter::Abandon(DWORD error) {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    ::unlink(temp_.c_str());
+    fd_ = -1;
+  }
+  error_ = error;
+}
+
+BOOL AtomicFileWriter::Open(const std::string& path) {
+  if (fd_ >= 0) Abandon(ERROR_SUCCESS);
+  path_ = path;
+  error_ = ERROR_SUCCESS;
+  if (!ValidName(path) || path.empty()) return Fail(error_ = ERROR_INVALID_PARAMETER);
   mode_t mode = 0644;
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode) || NoWriteBits(st.st_mode)) return Fail(ERROR_ACCESS_DENIED);
+    // Only a regular file is replaced: a rename over a device or a pipe would put a file in
+    // its place.
+    if (!S_ISREG(st.st_mode) || NoWriteBits(st.st_mode)) return Fail(error_ = ERROR_ACCESS_DENIED);
     mode = st.st_mode & 07777;
   } else if (errno != ENOENT) {
-    return Fail(CreationError(errno));
+    return Fail(error_ = CreationError(errno));
   }
-
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) {
+  temp_ = path + ".XXXXXX";
+  fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
+  if (fd_ < 0) {
     // The folder is missing or is not one.
-    if (errno == ENOENT) return Fail(ERROR_PATH_NOT_FOUND);
-    return Fail(CreationError(errno));
+    return Fail(error_ = errno == ENOENT ? ERROR_PATH_NOT_FOUND : CreationError(errno));
   }
-  DWORD error = ERROR_SUCCESS;
-  if (::fchmod(fd, mode) != 0) error = CreationError(errno);
-  if (error == ERROR_SUCCESS && Injected(&FileFailure::short_write, path)) error = ERROR_DISK_FULL;
-  if (error == ERROR_SUCCESS && (!WriteAll(fd, contents) || ::fsync(fd) != 0))
-    error = WriteError(errno);
-  if (::close(fd) != 0 && error == ERROR_SUCCESS) error = WriteError(errno);
-  if (error == ERROR_SUCCESS && ::rename(temp.c_str(), path.c_str()) != 0)
-    error = CreationError(errno);
-  if (error != ERROR_SUCCESS) {
-    ::unlink(temp.c_str());
-    return Fail(error);
+  if (::fchmod(fd_, mode) != 0) {
+    Abandon(CreationError(errno));
+    return Fail(error_);
   }
-  SyncFolderOf(path);
+  return TRUE;
+}
+
+BOOL AtomicFileWriter::Write(std::string_view bytes) {
+  if (fd_ < 0) return Fail(error_ == ERROR_SUCCESS ? ERROR_INVALID_HANDLE : error_);
+  if (Injected(&FileFailure::short_write, path_)) {
+    Abandon(ERROR_DISK_FULL);
+    return Fail(error_);
+  }
+  if (!WriteAll(fd_, bytes)) {
+    Abandon(WriteError(errno));
+    return Fail(error_);
+  }
+  return TRUE;
+}
+
+BOOL AtomicFileWriter::Commit() {
+  if (fd_ < 0) return Fail(error_ == ERROR_SUCCESS ? ERROR_INVALID_HANDLE : error_);
+  if (Injected(&FileFailure::short_write, path_)) {
+    Abandon(ERROR_DISK_FULL);
+    return Fail(error_);
+  }
+  if (::fsync(fd_) != 0) {
+    Abandon(WriteError(errno));
+    return Fail(error_);
+  }
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) {
+    const DWORD error = WriteError(errno);
+    ::unlink(temp_.c_str());
+    return Fail(error_ = error);
+  }
+  if (::rename(temp_.c_str(), path_.c_str()) != 0) {
+    const DWORD error = CreationError(errno);
+    ::unlink(temp_.c_str());
+    return Fail(error_ = error);
+  }
+  SyncFolderOf(path_);
+  return TRUE;
+}
+
+MappedFile::~MappedFile() {
+  Close();
+}
+
+void MappedFile::Close() {
+  if (data_) ::munmap(data_, size_);
+  data_ = nullptr;
+  size_ = 0;
+}
+
+BOOL MappedFile::Open(const std::string& path) {
+  Close();
+  if (!ValidName(path)) return Fail(ERROR_INVALID_PARAMETER);
+  if (Injected(&FileFailure::unreadable, path)) return Fail(ERROR_ACCESS_DENIED);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return FailErrno(ERROR_READ_FAULT);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return Fail(ERROR_ACCESS_DENIED);
+  }
+  if (st.st_size > 0) {
+    void* data =
+        ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (data == MAP_FAILED) {
+      const int error = errno;
+      ::close(fd);
+      return Fail(ErrorFromErrno(error, ERROR_READ_FAULT));
+    }
+    // It is read once from start to end.
+    ::madvise(data, static_cast<std::size_t>(st.st_size), MADV_SEQUENTIAL);
+    data_ = data;
+    size_ = static_cast<std::size_t>(st.st_size);
+  }
+  ::close(fd);
   return TRUE;
 }
 

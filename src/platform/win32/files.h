@@ -24,12 +24,55 @@ BOOL ReadWholeFile(const std::string& path, std::string& contents);
 // Replaces the file with `contents` atomically: a temporary file in the same folder is written,
 // flushed to disk and renamed over `path`, so a reader sees the old or the new file, never a
 // part. On failure the old file stays whole and the temporary file is removed. A read-only
-// target is refused with ERROR_ACCESS_DENIED (clear the attribute first), as is a folder.
+// target is refused with ERROR_ACCESS_DENIED (clear the attribute first), as is a folder or
+// anything else that is not a regular file (a device, a pipe).
 // A new file gets mode 0644; a replaced one keeps its mode. ERROR_DISK_FULL or
 // ERROR_WRITE_FAULT say that the temporary file was created but could not be written; every
 // failure to create the file or to put it in place has another code (ERROR_CANNOT_MAKE where
 // no closer one fits).
 BOOL WriteFileAtomic(const std::string& path, std::string_view contents);
+
+// The same a part at a time, for contents too large to hold whole: Open makes the temporary file
+// (with WriteFileAtomic's refusals and codes), Write appends to it, Commit flushes it and puts it
+// in place. Until Commit succeeds the file under `path` is untouched; a writer that is destroyed
+// before then removes its temporary file. After a failure the writer only reports it again.
+class AtomicFileWriter {
+ public:
+  AtomicFileWriter() = default;
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  BOOL Open(const std::string& path);
+  BOOL Write(std::string_view bytes);
+  BOOL Commit();
+
+ private:
+  void Abandon(DWORD error);
+  std::string path_, temp_;
+  int fd_ = -1;
+  DWORD error_ = ERROR_SUCCESS;
+};
+
+// A regular file's bytes, mapped read-only rather than copied, for files too large to copy in
+// good time. Failures as ReadWholeFile's. The bytes stay valid while the object lives, also when
+// the file is replaced meanwhile; a file cut short by another process meanwhile is not safe to
+// read (as with any mapping).
+class MappedFile {
+ public:
+  MappedFile() = default;
+  ~MappedFile();
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  BOOL Open(const std::string& path);
+  std::string_view bytes() const { return {static_cast<const char*>(data_), size_}; }
+
+ private:
+  void Close();
+  void* data_ = nullptr;
+  std::size_t size_ = 0;
+};
 
 // Whether `path` names a regular file (after following links); a folder is not a file.
 bool FileExists(const std::string& path);

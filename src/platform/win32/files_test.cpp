@@ -123,13 +123,69 @@ TEST_F(FilesTest, FailedWriteKeepsTheOldFileWhole) {
       // The file cannot be made: never a code that says its bytes were not written.
       {Path("loop/x"), ERROR_CANNOT_MAKE},
       {Path("loop"), ERROR_CANNOT_MAKE},
+      // Only a regular file is replaced; a pipe stays a pipe.
+      {Path("pipe"), ERROR_ACCESS_DENIED},
   };
   fs::create_symlink("loop", dir_ / "loop");
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0644), 0);
   for (const Case& c : cases)
     EXPECT_EQ(ErrorOf(platform::WriteFileAtomic(c.path, "new")), c.error) << c.path;
   EXPECT_EQ(Get("kept"), "old contents");
-  EXPECT_EQ(Names(), (std::vector<std::string>{"kept", "loop", "plain", "taken"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"kept", "loop", "pipe", "plain", "taken"}));
   EXPECT_TRUE(fs::is_empty(dir_ / "taken"));
+  EXPECT_TRUE(fs::is_fifo(dir_ / "pipe"));
+}
+
+TEST_F(FilesTest, AWriterInPartsPutsTheFileInPlaceOnlyWhenCommitted) {
+  Put("f", "old");
+  {
+    platform::AtomicFileWriter writer;
+    ASSERT_TRUE(writer.Open(Path("f")));
+    ASSERT_TRUE(writer.Write("new "));
+    ASSERT_TRUE(writer.Write("contents"));
+    EXPECT_EQ(Get("f"), "old");
+    ASSERT_TRUE(writer.Commit());
+  }
+  EXPECT_EQ(Get("f"), "new contents");
+  {
+    // Given up before Commit: the old file, and no temporary file.
+    platform::AtomicFileWriter writer;
+    ASSERT_TRUE(writer.Open(Path("f")));
+    ASSERT_TRUE(writer.Write("lost"));
+  }
+  EXPECT_EQ(Get("f"), "new contents");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"f"}));
+  // After a failure every call reports it.
+  platform::SetFileFailure({{}, {Path("f")}});
+  platform::AtomicFileWriter writer;
+  ASSERT_TRUE(writer.Open(Path("f")));
+  EXPECT_EQ(ErrorOf(writer.Write("x")), ERROR_DISK_FULL);
+  EXPECT_EQ(ErrorOf(writer.Write("y")), ERROR_DISK_FULL);
+  EXPECT_EQ(ErrorOf(writer.Commit()), ERROR_DISK_FULL);
+  platform::SetFileFailure({});
+  EXPECT_EQ(Get("f"), "new contents");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"f"}));
+}
+
+TEST_F(FilesTest, AMappedFileHoldsItsBytesWhileItLives) {
+  const std::string binary("a\0\xFF\r\nb", 6);
+  Put("f", binary);
+  Put("empty", "");
+  fs::create_directory(dir_ / "d");
+  platform::MappedFile file;
+  ASSERT_TRUE(file.Open(Path("f")));
+  EXPECT_EQ(file.bytes(), binary);
+  // Replaced meanwhile, as when a file is converted into itself.
+  ASSERT_TRUE(platform::WriteFileAtomic(Path("f"), "other"));
+  EXPECT_EQ(file.bytes(), binary);
+  ASSERT_TRUE(file.Open(Path("empty")));
+  EXPECT_EQ(file.bytes(), "");
+  EXPECT_EQ(ErrorOf(file.Open(Path("missing"))), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(ErrorOf(file.Open(Path("d"))), ERROR_ACCESS_DENIED);
+  platform::SetFileFailure({{Path("f")}, {}});
+  EXPECT_EQ(ErrorOf(file.Open(Path("f"))), ERROR_ACCESS_DENIED);
+  platform::SetFileFailure({});
+  EXPECT_EQ(file.bytes(), "");
 }
 
 TEST_F(FilesTest, InjectedFailuresHitOnlyTheirFiles) {
