@@ -1,8 +1,9 @@
 // convert_file [--bom] SRC TARGET DIRECTION IN OUT
 //
-// Converts the file IN from encoding SRC to TARGET through engine::ConvertStream, with script
-// conversion in DIRECTION, and writes OUT. IN is read whole; OUT is replaced only by a complete
-// result, so IN and OUT may be one file.
+// Converts the file IN from encoding SRC to TARGET as engine::ConvertStream does (through its
+// ConvertStreamTo, which hands the result on a piece at a time), with script conversion in
+// DIRECTION, and writes OUT. OUT is replaced only by a complete result, so IN and OUT may be one
+// file.
 
 #include <cstdio>
 #include <exception>
@@ -106,13 +107,21 @@ int main(int argc, char** argv) {
   if (const std::string error = Parse(args, options); !error.empty())
     return Fail(error + "\nTry 'convert_file --help'.", 2);
 
-  std::string bytes, error;
-  if (!drivers::ReadFile(options.in, bytes, error)) return Fail(error, 1);
+  // IN is mapped rather than copied, and the result goes to OUT's temporary file as it is made:
+  // neither is held whole in memory.
+  std::string error;
+  platform::MappedFile in;
+  if (!drivers::MapFile(options.in, in, error)) return Fail(error, 1);
+  drivers::FileWriter out(options.out);
+  if (!out.Open(error)) return Fail(error, 1);
+  bool written = true;
   try {
-    engine::ConvertStream(bytes, options.source, options.target, options.direction, options.bom);
+    engine::ConvertStreamTo(
+        in.bytes(), options.source, options.target, options.direction, options.bom,
+        [&](std::string_view bytes) { written = written && out.Write(bytes, error); });
   } catch (const std::exception& e) {
     return Fail(e.what(), 1);
   }
-  if (!drivers::WriteFile(options.out, bytes, error)) return Fail(error, 1);
+  if (!written || !out.Commit(error)) return Fail(error, 1);
   return 0;
 }

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "platform/win32/files.h"
-
 namespace drivers {
 namespace {
 
@@ -36,7 +34,7 @@ const char* WriteReason(DWORD error) {
     case ERROR_PATH_NOT_FOUND:
       return "no such folder";
     case ERROR_ACCESS_DENIED:
-      return "access denied (a read-only file, a folder, or a folder closed to writing)";
+      return "access denied (a read-only file, a folder or device, or a folder closed to writing)";
     case ERROR_DISK_FULL:
       return "the disk is full";
     case ERROR_FILENAME_EXCED_RANGE:
@@ -70,10 +68,32 @@ bool ReadFile(const std::string& path, std::string& bytes, std::string& error) {
   return false;
 }
 
-bool WriteFile(const std::string& path, std::string_view bytes, std::string& error) {
-  if (platform::WriteFileAtomic(path, bytes)) return true;
-  error = "cannot write " + path + ": " + WriteReason(GetLastError()) + "; it is left as it was";
+bool MapFile(const std::string& path, platform::MappedFile& file, std::string& error) {
+  if (file.Open(path)) return true;
+  error = "cannot read " + path + ": " + ReadReason(GetLastError());
   return false;
+}
+
+bool WriteFile(const std::string& path, std::string_view bytes, std::string& error) {
+  FileWriter writer(path);
+  return writer.Open(error) && writer.Write(bytes, error) && writer.Commit(error);
+}
+
+bool FileWriter::Failed(std::string& error) const {
+  error = "cannot write " + path_ + ": " + WriteReason(GetLastError()) + "; it is left as it was";
+  return false;
+}
+
+bool FileWriter::Open(std::string& error) {
+  return writer_.Open(path_) || Failed(error);
+}
+
+bool FileWriter::Write(std::string_view bytes, std::string& error) {
+  return writer_.Write(bytes) || Failed(error);
+}
+
+bool FileWriter::Commit(std::string& error) {
+  return writer_.Commit() || Failed(error);
 }
 
 bool WriteOut(std::string_view bytes) {

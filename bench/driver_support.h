@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/types.h"
+#include "platform/win32/files.h"
 
 namespace drivers {
 
@@ -18,9 +19,24 @@ inline constexpr std::string_view kEncodingNames = "utf16le, utf16be, utf8, gbk 
 
 // False with a message that names the file and says what went wrong.
 bool ReadFile(const std::string& path, std::string& bytes, std::string& error);
+bool MapFile(const std::string& path, platform::MappedFile& file, std::string& error);
+
 // Replaces the file with `bytes` only once they are all written (a temporary file is renamed
 // over it), so a failure leaves it as it was; false with a message as above.
 bool WriteFile(const std::string& path, std::string_view bytes, std::string& error);
+// The same with bytes that come a part at a time: Open, Write for each part, then Commit.
+class FileWriter {
+ public:
+  explicit FileWriter(std::string path) : path_(std::move(path)) {}
+  bool Open(std::string& error);
+  bool Write(std::string_view bytes, std::string& error);
+  bool Commit(std::string& error);
+
+ private:
+  bool Failed(std::string& error) const;
+  std::string path_;
+  platform::AtomicFileWriter writer_;
+};
 
 // Writes to standard output; false when the bytes did not all reach it (flushed at once).
 bool WriteOut(std::string_view bytes);

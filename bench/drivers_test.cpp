@@ -136,11 +136,13 @@ TEST_F(DriversTest, ConvertFileReplacesItsInputOnlyWithTheWholeResult) {
   } cases[] = {
       {Path("text").string(),
        "cannot write " + Path("text").string() +
-           ": access denied (a read-only file, a folder, or a folder closed to writing); it is "
+           ": access denied (a read-only file, a folder or device, or a folder closed to writing); "
+           "it is "
            "left as it was"},
       {Path("folder").string(),
        "cannot write " + Path("folder").string() +
-           ": access denied (a read-only file, a folder, or a folder closed to writing); it is "
+           ": access denied (a read-only file, a folder or device, or a folder closed to writing); "
+           "it is "
            "left as it was"},
       {Path("none/out").string(),
        "cannot write " + Path("none/out").string() + ": no such folder; it is left as it was"},
