@@ -87,7 +87,7 @@ TEST_F(AutoSettingsTest, FileThatCannotBeWrittenFailsTheCallAfterTheChange) {
     SetAutoZoom(true);
     ADD_FAILURE() << "the failed write was not reported";
   } catch (const std::exception& e) {
-    EXPECT_NE(std::string(e.what()).find("Cannot create file"), std::string::npos) << e.what();
+    EXPECT_EQ(std::string(e.what()), "Cannot create file " + (dir_ / "Kestrova.ini").string());
   }
   EXPECT_TRUE(SharedState::Get().Snapshot().auto_zoom_enabled);
   EXPECT_TRUE(SharedState::Get().SettingsIni()->ReadBoolValue("Zoom", "AutoZoom", false));

@@ -129,8 +129,8 @@ TEST_F(LibraryTest, SettingsFileThatCannotBeReadFailsTheLoad) {
   fs::create_symlink("/proc/self/mem", dir_ / "Kestrova.ini");
   EXPECT_EQ(LoadLibraryA(copy_.c_str()), nullptr);
   ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_NE(boxes_[0].text.find("Cannot open file " + (dir_ / "Kestrova.ini").string()),
-            std::string::npos);
+  EXPECT_EQ(boxes_[0].text,
+            "Kestrova cannot start (band): Cannot open file " + (dir_ / "Kestrova.ini").string());
   EXPECT_EQ(boxes_[0].type, MB_OK | MB_ICONERROR);
   // A later load, once the file is fine, starts afresh.
   fs::remove(dir_ / "Kestrova.ini");
