@@ -79,6 +79,12 @@ ScriptUnits BuildScriptUnits(TConvDirection direction) {
                    ? static_cast<std::uint16_t>(b0 << 8 | static_cast<unsigned char>(bytes[at + 1]))
                    : b0;
     if (b0 == kPlaceholder && w[u] != kPlaceholder) codes[u] = ScriptUnits::kOutside;
+    // A character written as a single byte from 0x81 up (0xFF: U+F8F5 in GBK, U+F8F8 in Big5)
+    // is read by the phrases as the first byte of a code, with the first byte of the next
+    // character, which then goes astray. It is put aside as the others are, and comes back as
+    // itself all the same.
+    if (codes[u] < 0x100 && IsLeadByte(static_cast<unsigned char>(codes[u])))
+      codes[u] = ScriptUnits::kOutside;
     at += width;
   }
   return ScriptUnits(codes);
@@ -160,9 +166,6 @@ bool ScriptConverter::CutsBefore(char16_t unit) const {
   if (!units_) return true;
   const std::uint16_t code = (*units_)[unit];
   if (code == ScriptUnits::kOutside || !phrases_) return true;
-  // A single byte from 0x81 up reads as a lead byte to the phrases, which then step over the
-  // byte after it.
-  if (code < 0x100 && IsLeadByte(static_cast<unsigned char>(code))) return false;
   const std::size_t index =
       code < 0x100 ? code + std::size_t{kSingleByteIndexBase} : std::size_t{code} - kFirstCode;
   return index < kFixIndexSize && !phrases_->HoldsAfterFirst(index);

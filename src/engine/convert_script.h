@@ -22,9 +22,9 @@ class ScriptConverter {
   void Convert(std::u16string_view text, WideString& out) const;
 
   // Whether a text may be cut right before `unit`: converting the two parts one after the other
-  // then gives what converting the whole text gives. True where no phrase holds the unit's
-  // character after its first one, and before a character that the target cannot carry (which
-  // no phrase reaches across); always when texts are left unchanged.
+  // then gives what converting the whole text gives, whatever else the text holds. True where
+  // no phrase holds the unit's character after its first one, and before a character that the
+  // target cannot carry (which no phrase reaches across); always when texts are left unchanged.
   bool CutsBefore(char16_t unit) const;
   // The last position p in [1, text.size()) where CutsBefore(text[p]) holds; 0 when none does.
   std::size_t LastCut(std::u16string_view text) const;

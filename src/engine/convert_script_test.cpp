@@ -40,6 +40,9 @@ TEST(ConvertScriptTest, MapsCharactersAndPhrases) {
       {cdToTraditional, u"\uD55C\u001F\u56FD\u001F\uAD6D", u"\uD55C\u001F\u570B\u001F\uAD6D"},
       // Nor does a phrase reach across one.
       {cdToTraditional, u"\u5934\uD55C\u53D1", u"\u982D\uD55C\u767C"},
+      // The one character a code page writes as the single byte 0xFF leads no phrase astray.
+      {cdToTraditional, u"\uF8F8\u5934\u53D1", u"\uF8F8\u982D\u9AEE"},
+      {cdToSimplified, u"\uF8F5\u982D\u9AEE\u570B", u"\uF8F5\u5934\u53D1\u56FD"},
       // Outside the Basic Multilingual Plane: each surrogate is put back.
       {cdToTraditional, u"\U0001F600\u56FD\U00020000", u"\U0001F600\u570B\U00020000"},
       {cdToSimplified, WideString{0xD800, 0x570B, 0xDC00}, WideString{0xD800, 0x56FD, 0xDC00}},
@@ -84,12 +87,12 @@ TEST(ConvertScriptTest, EveryCharacterAloneGivesOneCharacter) {
 }
 
 // Texts cut where the converter allows give, part by part, what the whole text gives: over
-// random texts of characters that phrases hold, that the code pages cannot carry, and line
-// breaks.
+// random texts of characters that phrases hold, that the code pages cannot carry, that the
+// target writes as a single byte from 0x81 up (U+F8F8, U+F8F5), and line breaks.
 TEST(ConvertScriptTest, TextsCutWhereAllowedConvertAsAWhole) {
   const std::u16string_view letters[] = {
-      u"\u5934\u53D1\u56FD\u4E2D\u6D77\u91CC7\n \u001F\uD55C?\u5E76a",  // 头发国中海里7
-      u"\u982D\u9AEE\u767C\u8986\u570B\u88E1\u9EB5\n \u001F\uD55C?a",   // 頭髮發覆國裡麵
+      u"\u5934\u53D1\u56FD\u4E2D\u6D77\u91CC7\n \u001F\uD55C?\u5E76a\uF8F8",  // 头发国中海里7
+      u"\u982D\u9AEE\u767C\u8986\u570B\u88E1\u9EB5\n \u001F\uD55C?a\uF8F5",  // 頭髮發覆國裡麵
   };
   std::mt19937 random(7);
   for (const TConvDirection direction : {cdToTraditional, cdToSimplified}) {
@@ -102,11 +105,11 @@ TEST(ConvertScriptTest, TextsCutWhereAllowedConvertAsAWhole) {
       const WideString whole = Converted(text, direction);
       std::size_t last = 0;
       for (std::size_t p = 1; p < text.size(); ++p) {
+        const WideString head = Converted(text.substr(0, p), direction);
         if (!converter.CutsBefore(text[p])) continue;
         last = p;
         ++cuts;
-        ASSERT_EQ(Converted(text.substr(0, p), direction) + Converted(text.substr(p), direction),
-                  whole)
+        ASSERT_EQ(head + Converted(text.substr(p), direction), whole)
             << direction << " cut at " << p << " of " << testing::PrintToString(text);
       }
       EXPECT_EQ(converter.LastCut(text), last);

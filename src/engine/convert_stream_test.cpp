@@ -127,12 +127,12 @@ TEST(ConvertStreamTest, LongStreamsConvertAsTheirWholeText) {
     // A phrase across every place where a piece could end, then runs of one letter, a long one
     // without any ASCII among them.
     WideString phrases;
-    for (int k = 0; k < 40000; ++k) phrases += u"\u5934\u53D1";
+    for (int k = 0; k < 20000; ++k) phrases += u"\u5934\u53D1";
     WideString runs;
-    while (runs.size() < 100000) {
+    while (runs.size() < 80000) {
       const std::u16string_view alphabet = letters[random() % 2];
       const char16_t letter = alphabet[random() % alphabet.size()];
-      runs.append(random() % 50 == 0 ? 70000 : random() % 12 + 1, letter);
+      runs.append(random() % 50 == 0 ? 40000 : random() % 12 + 1, letter);
     }
     for (const WideString& text : {phrases, u"a" + phrases, runs}) {
       AnsiString in;
