@@ -6,8 +6,9 @@ Usage: /usr/bin/python3 tools/gen_tables.py OUTDIR
 Writes STRTBL (the GB <-> Big5 character map) and the two phrase tables
 (B5_1NDX, B5_2NDX, KEY1NDX for Big5; GB_1NDX, GB_2NDX, KEY2NDX for GBK)
 into OUTDIR, then checks what it wrote.  The inputs are the system's ICU
-code pages windows-936-2000 / windows-950-2000, OpenCC's dictionaries and
-Unihan's variant fields; the same inputs always give the same bytes.
+code pages windows-936-2000 / windows-950-2000 and its Chinese word break,
+OpenCC's dictionaries and Unihan's variant fields; the same inputs always
+give the same bytes.
 """
 
 import argparse
@@ -21,10 +22,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import icu  # noqa: E402
 
-from tables import charmap, checks, phrases, sources  # noqa: E402
+from tables import charmap, checks, opencc_model, overlaps, phrases, sources  # noqa: E402
 from tables.icucp import CodePage  # noqa: E402
-from tables.runtime import (  # noqa: E402
-    TO_SIMP, TO_TRAD, PhraseTable, Runtime, wide_to_code_page)
+from tables.runtime import TO_SIMP, TO_TRAD, PhraseTable, Runtime  # noqa: E402
 
 GB_PAGE = "windows-936-2000"
 BIG5_PAGE = "windows-950-2000"
@@ -59,21 +59,27 @@ OUTPUTS = ("STRTBL", "B5_1NDX", "B5_2NDX", "KEY1NDX", "GB_1NDX", "GB_2NDX", "KEY
 
 class Sources:
     def __init__(self, tmpdir):
-        load = lambda name: sources.dump_opencc(name, tmpdir)  # noqa: E731
+        dumped = {}
+
+        def load(name):
+            if name not in dumped:
+                dumped[name] = sources.dump_opencc(name, tmpdir)
+            return dumped[name]
+
         self.st_chars = sources.as_map(load("STCharacters"))
         self.ts_chars = sources.as_map(load("TSCharacters"))
         self.twv = {k: v[0] for k, v in load("TWVariants")}
         self.twv_rev = {k: v[0] for k, v in load("TWVariantsRev")}
         self.st_phrases = load("STPhrases")
         self.ts_phrases = load("TSPhrases")
+        self.twv_rev_phrases = load("TWVariantsRevPhrases")
+        # What the tables are measured against: OpenCC to Taiwan's Traditional and back.
+        self.s2tw = opencc_model.Converter.from_config("s2tw", load)
+        self.tw2s = opencc_model.Converter.from_config("tw2s", load)
         self.unihan = sources.unihan_variants()
 
     def taiwan(self, text):
         return "".join(self.twv.get(ch, ch) for ch in text)
-
-
-def is_gb2312(code):
-    return 0xA1A1 <= code <= 0xF7FE and (code & 0xFF) >= 0xA1
 
 
 def build_char_maps(gb, big5, src, log):
@@ -100,14 +106,10 @@ def big5_candidates(rt, big5, src, stats):
         if desired is None:
             stats["value_not_in_950"] += 1
             continue
-        try:
-            w, saved = rt.map_only(key, TO_TRAD)
-        except ValueError:
-            saved = True
-        if saved:
+        mapped = rt.mapped_bytes(key, TO_TRAD)
+        if mapped is None:
             stats["key_not_carried"] += 1
             continue
-        mapped = wide_to_code_page(w, big5)
         # Of two sources with the same mapped bytes, prefer the one that is
         # what the desired text turns back into.
         back, _ = rt.map_only(src.taiwan(values[0]), TO_SIMP)
@@ -122,7 +124,7 @@ def _simplified_form(ch, g, maps, src, gb):
     """The Simplified character a GBK-only Traditional or variant form stands for."""
     n = sources.nfc(ch)
     for cand, tag in charmap.simp_candidates(n, src):
-        if tag != "opencc":
+        if tag not in ("opencc", "mainland"):
             break
         if gb.dbcs_code(cand) is not None:
             return cand
@@ -147,7 +149,7 @@ def gb_candidates(rt, gb, maps, src, stats):
     # GB2312 is the Simplified repertoire itself and is never rewritten.
     for g in gb.characters():
         ch = gb.dbcs[g]
-        if is_gb2312(g) or not _IDEOGRAPHS.contains(ch):
+        if charmap.is_gb2312(g) or not _IDEOGRAPHS.contains(ch):
             continue
         w, saved = rt.map_only(ch, TO_SIMP)
         if saved or w != ch:
@@ -157,21 +159,24 @@ def gb_candidates(rt, gb, maps, src, stats):
             continue
         stats["single_normalisations"] += 1
         out.append((gb.carry(ch), gb.carry(s), (0, ch)))
-    for key, values in src.ts_phrases:
-        desired = gb.carry_text(values[0])
+    for k in gb_words(src):
+        desired = gb.carry_text(src.tw2s.convert(k))
         if desired is None:
             stats["value_not_in_936"] += 1
             continue
-        for k in sorted({key, src.taiwan(key)}):
-            try:
-                w, saved = rt.map_only(k, TO_SIMP)
-            except ValueError:
-                saved = True
-            if saved:
-                stats["key_not_carried"] += 1
-                continue
-            out.append((wide_to_code_page(w, gb), desired, (1, k)))
+        mapped = rt.mapped_bytes(k, TO_SIMP)
+        if mapped is None:
+            stats["key_not_carried"] += 1
+            continue
+        out.append((mapped, desired, (1, k)))
     return out
+
+
+def gb_words(src):
+    """OpenCC's Traditional phrases in its own forms and in Taiwan's, and the phrases that keep
+    Taiwan's forms to Simplified (著名, 顯著): what the GB set is checked on."""
+    words = {k for k, _ in src.ts_phrases} | {src.taiwan(k) for k, _ in src.ts_phrases}
+    return sorted(words | {k for k, _ in src.twv_rev_phrases})
 
 
 def reverse_refs(rt, gb, big5, src):
@@ -195,6 +200,29 @@ def assemble(kept, pinned):
     entries = [(k, v, (0, i)) for i, (k, v) in enumerate(pinned)]
     entries += [(k, v, (1, 0)) for k, v in sorted(kept.items()) if k not in pinned_keys]
     return phrases.order_entries(entries)
+
+
+def first_per_key(cands):
+    """(mapped, desired, source) of the candidate that wins for each mapped text."""
+    seen = {}
+    for m, d, tie in sorted(cands, key=lambda c: (c[0], c[2])):
+        seen.setdefault(m, (m, d, tie[1]))
+    return [seen[m] for m in sorted(seen)]
+
+
+def add_overlap_guards(kept, pinned, cands, words, side, breaks, max_key, stats):
+    """The set's entries with the keys that overlaps call for; kept gains them."""
+    entries = assemble(kept, pinned)
+    stats["keys_before_overlaps"] = len(entries)
+    keys = {k for k, _, _ in entries}
+    key_sources = sorted({tie[1] for m, _, tie in cands if m in keys})
+    added, s = overlaps.guards_from_overlaps(
+        [(k, v) for k, v, _ in entries], key_sources, words, side, first_per_key(cands), breaks,
+        max_key)
+    for name in ("left_word", "word_kept_whole", "rounds", "refused"):
+        stats["overlap_" + name] = s[name]
+    kept.update(added)
+    return assemble(kept, pinned)
 
 
 def correct_share(table, cands):
@@ -230,7 +258,11 @@ def generate(outdir, log=print):
     g = phrases.guards_for_pinned(b5_kept, BIG5_PINNED, refs)
     b5_stats["guards_for_pinned"] = len(g)
     b5_kept.update(g)
-    b5_entries = assemble(b5_kept, BIG5_PINNED)
+    b5_side = overlaps.Side(rt, TO_TRAD, big5, src.s2tw)
+    b5_words = sorted({k for k, _ in src.st_phrases})
+    breaks = overlaps.WordBreaks()
+    b5_entries = add_overlap_guards(b5_kept, BIG5_PINNED, b5_cands, b5_words, b5_side, breaks,
+                                    MAX_BIG5_KEY, b5_stats)
 
     gb_stats = collections.Counter()
     gb_cands = gb_candidates(rt, gb, maps, src, gb_stats)
@@ -240,7 +272,9 @@ def generate(outdir, log=print):
     g = phrases.guards_for_pinned(gb_kept, GB_PINNED, refs)
     gb_stats["guards_for_pinned"] = len(g)
     gb_kept.update(g)
-    gb_entries = assemble(gb_kept, GB_PINNED)
+    gb_side = overlaps.Side(rt, TO_SIMP, gb, src.tw2s)
+    gb_entries = add_overlap_guards(gb_kept, GB_PINNED, gb_cands, gb_words(src), gb_side, breaks,
+                                    None, gb_stats)
 
     files = {"STRTBL": strtbl}
     files["B5_1NDX"], files["B5_2NDX"], files["KEY1NDX"] = phrases.encode_tables(b5_entries)

@@ -6,13 +6,16 @@ Usage: /usr/bin/python3 tools/gen_tables_test.py [RESOURCE_DIR]
 """
 
 import os
+import shutil
+import subprocess
 import sys
+import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from tables import checks, phrases  # noqa: E402
+from tables import charmap, checks, opencc_model, overlaps, phrases, sources  # noqa: E402
 from tables.icucp import CodePage  # noqa: E402
 from tables.runtime import (  # noqa: E402
     B5_SQUARE, GB_SQUARE, TO_SIMP, TO_TRAD, PhraseTable, Runtime, build_char_maps, map_codes)
@@ -87,6 +90,90 @@ class RuntimeModel(unittest.TestCase):
         kept, stats = phrases.prune(cands)
         self.assertEqual(kept, {b"ab": b"aB", b"abd": b"abd"})
         self.assertEqual((stats["dropped"], stats["guards"]), (1, 1))
+
+
+def converter(phrases_, chars):
+    """An OpenCC-style converter to Traditional over small dictionaries."""
+    words = opencc_model.Dictionary([(k, [v]) for k, v in phrases_.items()])
+    letters = opencc_model.Dictionary([(k, [v]) for k, v in chars.items()])
+    return opencc_model.Converter([words], [[words, letters]])
+
+
+class OverlapGuards(unittest.TestCase):
+    """Which words that end inside a key's start become keys, over a map and dictionaries small
+    enough to read: 制程 -> 製程 and 制作 -> 製作 are the set's keys."""
+
+    PHRASES = {"控制": "控制", "法制": "法制", "制程": "製程", "制作": "製作"}
+
+    def setUp(self):
+        gb, self.big5 = pages()
+        # The map keeps every character; only the phrases change 制.
+        lines = [[gb.dbcs_code(c), self.big5.dbcs_code(c)] for c in "控制程法作製"]
+        rt = Runtime(gb, self.big5, charmap.encode_strtbl(lines), PhraseTable(b"", b"", b""),
+                     PhraseTable(b"", b"", b""))
+        self.side = overlaps.Side(rt, TO_TRAD, self.big5, converter(self.PHRASES, {}))
+
+    def b5(self, text):
+        return self.big5.carry_text(text)
+
+    def guards(self, singles=(), max_key=10):
+        entries = [(self.b5("制程"), self.b5("製程")), (self.b5("制作"), self.b5("製作"))]
+        words = sorted(self.PHRASES)
+        singles = [(self.b5(w), self.b5(d), w) for w, d in list(self.PHRASES.items()) + list(singles)]
+        return overlaps.guards_from_overlaps(entries, ["制作", "制程"], words, self.side, singles,
+                                             overlaps.WordBreaks(), max_key, min_mended=1)
+
+    def test_the_left_word_becomes_a_key_where_icu_reads_it(self):
+        # ICU reads 控制|程 (the guard mends it) but 法|制作 (法制 would break 制作).
+        added, stats = self.guards()
+        self.assertEqual(added, {self.b5("控制"): self.b5("控制")})
+        self.assertEqual(stats["left_word"], 1)
+
+    def test_a_word_the_guard_breaks_gets_a_key_or_takes_the_guard_back(self):
+        # 控制程 read as 控 + 制程 is a single word here; 控制 in front would break it.
+        word = [("控制程", "控製程")]
+        added, stats = self.guards(word)
+        self.assertEqual(added[self.b5("控制程")], self.b5("控製程"))
+        self.assertEqual(stats["word_kept_whole"], 1)
+        # Too long for a key: the guard is taken back.
+        added, stats = self.guards(word, max_key=5)
+        self.assertEqual(added, {})
+        self.assertEqual(stats["refused"], 1)
+
+    def test_word_breaks_count_characters_beyond_the_bmp_once(self):
+        breaks = overlaps.WordBreaks()
+        self.assertEqual(breaks("控制程"), {2, 3})
+        self.assertEqual(breaks("\U00020000控制程") - {1}, {3, 4})
+
+
+def opencc_ready():
+    return shutil.which("opencc") and shutil.which("opencc_dict") and \
+        os.path.exists(os.path.join(sources.OPENCC_DIR, "s2tw.json"))
+
+
+@unittest.skipUnless(opencc_ready(), "needs opencc and libopencc-data")
+class OpenccModel(unittest.TestCase):
+    """The generator's reading of OpenCC must be OpenCC's own."""
+
+    TEXTS = ["来控制程序", "强制为", "恢复文件", "缓冲模式", "体系结构", "桌面条目", "集合中",
+             "无法制作", "头发", "一口吃个胖子", "接著", "著名", "顯著", "看著書", "隨著時間",
+             "什麼", "抬頭", "簷下", "7海里", "中国 abc，123"]
+
+    def test_conversions_match_the_opencc_program(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            dumped = {}
+
+            def load(name):
+                if name not in dumped:
+                    dumped[name] = sources.dump_opencc(name, tmp)
+                return dumped[name]
+
+            for config in ("s2tw", "tw2s"):
+                model = opencc_model.Converter.from_config(config, load)
+                want = subprocess.run(["opencc", "-c", config + ".json"], check=True, text=True,
+                                      input="".join(t + "\n" for t in self.TEXTS),
+                                      capture_output=True).stdout.split("\n")[:-1]
+                self.assertEqual([model.convert(t) for t in self.TEXTS], want, config)
 
 
 class GeneratedTables(unittest.TestCase):

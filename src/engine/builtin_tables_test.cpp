@@ -6,10 +6,12 @@
 #include <map>
 
 #include "engine/char_maps.h"
+#include "engine/convert_script.h"
 #include "engine/phrase_table.h"
 #include "engine/resource_data.h"
 #include "engine/tables.h"
 #include "engine/test_bytes.h"
+#include "engine/unicode_codecs.h"
 
 namespace engine {
 namespace {
@@ -155,6 +157,51 @@ TEST(BuiltInTablesTest, GuardPairStandsIdentityFirst) {
   EXPECT_EQ(keys[i + 1], key);
   EXPECT_EQ(values[i], key);
   EXPECT_EQ(values[i + 1], Bytes({0xB8, 0x55, 0xA5, 0x75, 0xB0, 0xF7}));
+}
+
+// Running text: a phrase that starts inside a longer word must not fire there, while the phrase
+// alone still converts; and Taiwan's 著 becomes the mainland's 着 except in the words that keep it.
+TEST(BuiltInTablesTest, RunningTextReadsTheLongerWordFirst) {
+  struct Case {
+    TConvDirection direction;
+    std::u16string in, out;
+  } cases[] = {
+      // The longer word on the left wins...
+      {cdToTraditional, u"来控制程序", u"來控制程序"},
+      {cdToTraditional, u"强制为", u"強制為"},
+      {cdToTraditional, u"恢复文件", u"恢復文件"},
+      {cdToTraditional, u"缓冲模式", u"緩衝模式"},
+      {cdToTraditional, u"体系结构", u"體系結構"},
+      {cdToTraditional, u"桌面条目", u"桌面條目"},
+      {cdToTraditional, u"集合中", u"集合中"},
+      // ... and the phrase it blocks still converts on its own.
+      {cdToTraditional, u"制程", u"製程"},
+      {cdToTraditional, u"制为", u"製為"},
+      {cdToTraditional, u"复文", u"覆文"},
+      {cdToTraditional, u"冲模", u"沖模"},
+      {cdToTraditional, u"系结", u"繫結"},
+      {cdToTraditional, u"面条", u"麵條"},
+      {cdToTraditional, u"合中", u"閤中"},
+      // Where the word on the right is the likelier reading, its phrase still fires.
+      {cdToTraditional, u"标签名称", u"標籤名稱"},
+      {cdToTraditional, u"不复制", u"不複製"},
+      // Taiwan's forms to the mainland's.
+      {cdToSimplified, u"接著", u"接着"},
+      {cdToSimplified, u"看著", u"看着"},
+      {cdToSimplified, u"隨著", u"随着"},
+      {cdToSimplified, u"著名", u"著名"},
+      {cdToSimplified, u"顯著", u"显著"},
+      {cdToSimplified, u"著作", u"著作"},
+      {cdToSimplified, u"簷", u"檐"},
+      // The mainland writes 抬 and 什么 as they are.
+      {cdToSimplified, u"抬頭", u"抬头"},
+      {cdToSimplified, u"什麼", u"什么"},
+  };
+  for (const Case& c : cases) {
+    std::u16string text = c.in;
+    ConvertScript(text, c.direction);
+    EXPECT_EQ(text, c.out) << WideToUtf8Bytes(c.in);
+  }
 }
 
 }  // namespace

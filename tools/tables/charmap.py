@@ -5,6 +5,9 @@ import heapq
 from .sources import nfc
 
 
+def is_gb2312(code):
+    return code is not None and 0xA1A1 <= code <= 0xF7FE and (code & 0xFF) >= 0xA1
+
 
 def _add(out, seen, ch, tag):
     if ch and ch not in seen:
@@ -38,12 +41,13 @@ def simp_candidates(ch, src):
     """Simplified forms of a Big5 character, best first, with their source."""
     out, seen = [], set()
     n = nfc(ch)
-    # Taiwan forms are first taken back to OpenCC's standard forms.
+    # Taiwan forms are first taken back to OpenCC's standard forms; a standard form without a
+    # Simplified one of its own is what the mainland writes (著 -> 着, 么 -> 幺).
     r = src.twv_rev.get(n, n)
-    base = src.ts_chars.get(r) or src.ts_chars.get(n)
-    if base:
-        for x in base:
-            _add(out, seen, x, "opencc")
+    if r != n and r not in src.ts_chars:
+        _add(out, seen, r, "mainland")
+    for x in src.ts_chars.get(r) or src.ts_chars.get(n) or ():
+        _add(out, seen, x, "opencc")
     _add(out, seen, n, "same")
     _add(out, seen, ch, "same")
     for field in ("kSimplifiedVariant", "kZVariant", "kSemanticVariant"):
@@ -83,7 +87,12 @@ class CharMaps:
                 self.to_big5[g], self.why_big5[g] = code, tag
         for b in big5.characters():
             ch = big5.dbcs[b]
-            code, tag = choose(ch, simp_candidates(ch, src), gb)
+            cands = simp_candidates(ch, src)
+            # GB2312 is the mainland's own repertoire: a character of it that the mainland
+            # writes is never turned into one outside it (抬 stays, not 擡).
+            if is_gb2312(gb.dbcs_code(ch)):
+                cands = [c for c in cands if c[1] != "mainland" or is_gb2312(gb.dbcs_code(c[0]))]
+            code, tag = choose(ch, cands, gb)
             if code is not None:
                 self.to_gb[b], self.why_gb[b] = code, tag
 

@@ -30,6 +30,19 @@ CONVERSIONS = [
     ("?\u25a1", TO_SIMP, None, "?\u25a1"),
     ("\x1f", TO_TRAD, None, "\x1f"),
     ("", TO_TRAD, None, ""),
+    # A phrase that starts inside a longer word does not fire there.
+    ("来控制程序", TO_TRAD, None, "來控制程序"),
+    ("强制为", TO_TRAD, None, "強制為"),
+    ("恢复文件", TO_TRAD, None, "恢復文件"),
+    ("缓冲模式", TO_TRAD, None, "緩衝模式"),
+    ("体系结构", TO_TRAD, None, "體系結構"),
+    ("桌面条目", TO_TRAD, None, "桌面條目"),
+    ("集合中", TO_TRAD, None, "集合中"),
+    # Taiwan's 著 is the mainland's 着, except in the words that keep it.
+    ("接著", TO_SIMP, "接着", "接着"),
+    ("隨著", TO_SIMP, None, "随着"),
+    ("著名", TO_SIMP, "着名", "著名"),
+    ("顯著", TO_SIMP, None, "显著"),
 ]
 
 # (table, input bytes, output bytes) for phrase replacement alone

@@ -23,6 +23,10 @@ class Greedy:
         lst = self.by_first.setdefault(self.first_char(key), [])
         bisect.insort(lst, key)
 
+    def remove(self, key):
+        del self.value[key]
+        self.by_first[self.first_char(key)].remove(key)
+
     def replace(self, data):
         def candidates(pos, width):
             # Descending byte order: longer keys before their prefixes.

@@ -178,6 +178,17 @@ class Runtime:
                 w[i] = PLACEHOLDER
         return "".join(w), saved
 
+    def mapped_bytes(self, text, direction):
+        """What phrase replacement receives, as bytes of the target page; None when some
+        character of the text is put aside instead (the page cannot carry it)."""
+        try:
+            w, saved = self.map_only(text, direction)
+        except ValueError:
+            return None
+        if saved:
+            return None
+        return wide_to_code_page(w, self.big5_cp if direction == TO_TRAD else self.gb_cp)
+
     def convert(self, text, direction):
         w, saved = self.map_only(text, direction)
         dst = self.big5_cp if direction == TO_TRAD else self.gb_cp
