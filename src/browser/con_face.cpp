@@ -3,6 +3,7 @@
 #include "browser/clipboard_conversion.h"
 #include "browser/com_check.h"
 #include "browser/frames.h"
+#include "browser/hand_conversion.h"
 #include "browser/page_conversion.h"
 #include "browser/shared_state.h"
 #include "browser/wide_string_conversion.h"
@@ -27,21 +28,6 @@ constexpr char16_t kProgId[] = u"Kestrova.ConFace";
 class InterfaceNotSupported : public std::runtime_error {
  public:
   InterfaceNotSupported() : std::runtime_error("Interface not supported") {}
-};
-
-// Keeps a browser on the list of browsers under conversion by hand for one scope, however the
-// scope ends.
-class HandConverted {
- public:
-  explicit HandConverted(IWebBrowser2* browser) : browser_(browser) {
-    SharedState::Get().AddHandConverted(browser_);
-  }
-  ~HandConverted() { SharedState::Get().RemoveHandConverted(browser_); }
-  HandConverted(const HandConverted&) = delete;
-  HandConverted& operator=(const HandConverted&) = delete;
-
- private:
-  IWebBrowser2* browser_;
 };
 
 class TConFace final : public platform::AutoObject<IConFace> {
@@ -111,7 +97,7 @@ class TConFace final : public platform::AutoObject<IConFace> {
       }
       if (!browser) return;
       if (!CheckChineseCodePages(GetForegroundFocus())) return;
-      HandConverted listed(browser.Get());
+      const HandConvertedScope listed(browser.Get());
       if (nt)
         ConvertPageWithFrames(browser.Get(), direction, true, false);
       else

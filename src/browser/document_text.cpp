@@ -57,7 +57,8 @@ void ConvertTextNode(IHTMLDOMNode& node, NodeTextConverter& converter) {
   OleCheck(node.put_nodeValue(*written));
 }
 
-// Converts one attribute when it holds text beyond plain ASCII; says what it held.
+}  // namespace
+
 AttributeValue::Kind ConvertAttribute(IHTMLElement& element, BSTR name, TConvDirection direction,
                                       TTextEncoding page_mode, bool mislabelled) {
   const AttributeValue value = GetAttributeValue(element, name);
@@ -68,8 +69,6 @@ AttributeValue::Kind ConvertAttribute(IHTMLElement& element, BSTR name, TConvDir
   }
   return value.kind;
 }
-
-}  // namespace
 
 void ConvertTextNodes(IHTMLDOMNode* node, TConvDirection direction, bool mislabelled,
                       TTextEncoding page_mode) {

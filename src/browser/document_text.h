@@ -4,6 +4,7 @@
 // written before it stays written.
 #pragma once
 
+#include "browser/com_check.h"
 #include "engine/types.h"
 #include "platform/browser/html_document.h"
 
@@ -25,5 +26,11 @@ void ConvertInputValues(IHTMLDocument2* document, engine::TConvDirection directi
 // whose Alt has no value at all keeps its title as well. Null does nothing.
 void ConvertAltTitle(IHTMLDocument2* document, engine::TConvDirection direction,
                      engine::TTextEncoding page_mode, bool mislabelled);
+
+// Converts one attribute of the element when it holds text beyond plain ASCII, and writes it
+// back; says what it held.
+AttributeValue::Kind ConvertAttribute(IHTMLElement& element, BSTR name,
+                                      engine::TConvDirection direction,
+                                      engine::TTextEncoding page_mode, bool mislabelled);
 
 }  // namespace browser

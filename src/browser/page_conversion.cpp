@@ -3,11 +3,12 @@
 #include <string>
 #include <string_view>
 
+#include "browser/browser_properties.h"
 #include "browser/com_check.h"
 #include "browser/document_text.h"
 #include "browser/font_names.h"
 #include "browser/frames.h"
-#include "browser/ids.h"
+#include "browser/helper_interface.h"
 #include "browser/link_encoding.h"
 #include "browser/shared_state.h"
 #include "browser/wide_string_conversion.h"
@@ -53,64 +54,6 @@ DeclaredCharset LowerCharset(std::u16string_view text) {
   return out;
 }
 
-// Unset, null and null references all read as nothing.
-bool HoldsNothing(const VARIANT& value) {
-  switch (value.vt) {
-    case VT_EMPTY:
-    case VT_NULL:
-      return true;
-    case VT_DISPATCH:
-      return value.pdispVal == nullptr;
-    case VT_UNKNOWN:
-      return value.punkVal == nullptr;
-    default:
-      return false;
-  }
-}
-
-WideString AsciiWide(const std::string& text) {
-  return WideString(text.begin(), text.end());
-}
-
-// The text of a property value; non-string values as their plain decimal or truth value.
-WideString VariantText(const VARIANT& value) {
-  switch (value.vt) {
-    case VT_BSTR:
-      return WideString(platform::BstrView(value.bstrVal));
-    case VT_I2:
-      return AsciiWide(std::to_string(value.iVal));
-    case VT_I4:
-      return AsciiWide(std::to_string(value.lVal));
-    case VT_UI1:
-      return AsciiWide(std::to_string(value.bVal));
-    case VT_R8:
-      return AsciiWide(std::to_string(value.dblVal));
-    case VT_BOOL:
-      return value.boolVal ? u"True" : u"False";
-    default:
-      return HoldsNothing(value) ? WideString() : u"?";
-  }
-}
-
-Variant GetBrowserProperty(IWebBrowser2* browser, std::u16string_view name) {
-  Bstr key(name);
-  Variant value;
-  OleCheck(browser->GetProperty(key.Get(), value.Put()));
-  Variant direct;
-  OleCheck(VariantCopyInd(direct.Put(), value.get()));
-  return direct;
-}
-
-WideString ReadOrigCharset(IWebBrowser2* browser) {
-  return VariantText(*GetBrowserProperty(browser, kOrigCharsetProperty));
-}
-
-void WriteOrigCharset(IWebBrowser2* browser, std::u16string_view charset) {
-  Bstr key(kOrigCharsetProperty);
-  Variant value = Variant::Adopt(platform::VariantBstr(charset));
-  OleCheck(browser->PutProperty(key.Get(), *value));
-}
-
 // What OrigCharset records for a page: its own name, or for a mislabelled page the other
 // script's; nothing for a mislabelled HZ page, whose real code page is unknown.
 const char16_t* OrigCharsetFor(const DeclaredCharset& charset, bool mislabelled) {
@@ -134,18 +77,14 @@ void PutCharset(IHTMLDocument2* document, std::u16string_view charset) {
 // Asks the helper, published on the browser or else on the top-level browser, to watch the
 // browser's forms. No helper published: nothing.
 void HookHelperForms(IWebBrowser2* browser, IWebBrowser2* top) {
-  const std::u16string name = platform::WideStringFromGUID(kHelperClsid);
+  const std::u16string name = HelperPropertyName();
   Variant helper = GetBrowserProperty(browser, name);
   if (HoldsNothing(*helper) && top) helper = GetBrowserProperty(top, name);
   if (helper->vt != VT_DISPATCH || !helper->pdispVal) return;
-  // The helper's own interface derives from IDispatch; its method is reached by Invoke.
-  ComPtr<IDispatch> hooks;
-  OleCheck(helper->pdispVal->QueryInterface(kIIEBrowserHelperIid, hooks.PutVoid()));
+  ComPtr<IIEBrowserHelper> hooks;
+  OleCheck(helper->pdispVal->QueryInterface(IIEBrowserHelper::kIid, hooks.PutVoid()));
   if (!hooks) OleCheck(E_NOINTERFACE);
-  Variant argument = Variant::Adopt(platform::VariantDispatch(browser));
-  Variant ignored;
-  platform::InvokeDispatch(hooks.Get(), kDispidHookForms, DISPATCH_METHOD, {*argument},
-                           ignored.Put());
+  hooks->HookForms(browser);
 }
 
 // The first head of a long body text that the charset test converts, enough for the vote of

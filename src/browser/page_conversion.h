@@ -8,6 +8,7 @@
 #include <functional>
 #include <string_view>
 
+#include "browser/browser_properties.h"
 #include "engine/types.h"
 #include "platform/browser/web_browser.h"
 
@@ -16,13 +17,6 @@ namespace browser {
 using engine::TConvDirection;
 using engine::TTextEncoding;
 using engine::WideString;
-
-// The browser property that records the character set the page's text really has.
-inline constexpr char16_t kOrigCharsetProperty[] = u"OrigCharset";
-
-// The dispatch identifier under which the helper object, reached through IDispatch, watches
-// the forms of a browser's document (its one method, with the browser as sole argument).
-inline constexpr DISPID kDispidHookForms = 1;
 
 // What ConvertPage settled for one document, for those who report it.
 struct PageDecision {

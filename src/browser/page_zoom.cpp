@@ -4,6 +4,7 @@
 #include <charconv>
 #include <limits>
 
+#include "browser/browser_properties.h"
 #include "browser/com_check.h"
 #include "browser/frames.h"
 #include "browser/shared_state.h"
@@ -122,14 +123,6 @@ void WriteZoom(IHTMLStyle3& style, const std::u16string& text) {
   OleCheck(style.put_zoom(*value));
 }
 
-bool SameTextIgnoringCase(std::u16string_view a, std::u16string_view b) {
-  const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; };
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
-}
-
 // The URL as the patterns see it: a local path as a file URL, a bare host with its "/", lower
 // case.
 std::string MatchedUrl(std::string url) {
@@ -175,7 +168,7 @@ void SetZoom(IWebBrowser2* browser, std::int64_t percent) {
   }
 }
 
-void ApplyAutoZoom(IWebBrowser2* browser, const std::string& url) {
+void ApplyAutoZoom(IWebBrowser2* browser, const std::string& url, InvalidPatterns invalid) {
   if (!browser) return;
   const std::string matched = MatchedUrl(url);
   // A copy, so that a dialog on another thread may rebuild the list meanwhile.
@@ -184,7 +177,13 @@ void ApplyAutoZoom(IWebBrowser2* browser, const std::string& url) {
   // Searched from the end: of two matching patterns, the one entered later wins.
   for (auto entry = settings.auto_zoom_list.rbegin(); entry != settings.auto_zoom_list.rend();
        ++entry) {
-    if (MatchesMask(LowerAnsi(entry->pattern), matched)) {
+    bool matches = false;
+    try {
+      matches = MatchesMask(LowerAnsi(entry->pattern), matched);
+    } catch (const InvalidMask&) {
+      if (invalid == InvalidPatterns::kThrow) throw;
+    }
+    if (matches) {
       zoom = entry->zoom;
       break;
     }

@@ -17,8 +17,15 @@ std::int64_t StepZoom(IWebBrowser2* browser, bool zoom_in);
 // already there. Raises nothing.
 void SetZoom(IWebBrowser2* browser, std::int64_t percent);
 
+// What an auto-zoom pattern that the matcher rejects does to the search.
+enum class InvalidPatterns {
+  kThrow,    // ends it: InvalidMask, and the page keeps its zoom
+  kNoMatch,  // it matches nothing, and the search goes on
+};
+
 // Sets the top-level page to the zoom of the last auto-zoom pattern that matches `url` (ANSI),
-// else to the default. Throws InvalidMask for a pattern that the matcher rejects.
-void ApplyAutoZoom(IWebBrowser2* browser, const std::string& url);
+// else to the default.
+void ApplyAutoZoom(IWebBrowser2* browser, const std::string& url,
+                   InvalidPatterns invalid = InvalidPatterns::kThrow);
 
 }  // namespace browser

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "browser/band_registration.h"
+#include "browser/browser_helper.h"
 #include "browser/con_face.h"
 #include "browser/desk_band.h"
 #include "browser/helper_registration.h"
@@ -38,9 +39,8 @@ std::vector<Step> Steps(const std::string& module_dir, const BandFormFactory& ma
        [&state] {
          const unsigned char host = CheckExplorerHost();
          state.Update([host](Settings& s) { s.host_is_explorer = host; });
-         // No helper objects yet; registration already writes the helper's key.
-         state.Server().AddClass({kHelperClsid, "Kestrova_Helper", "Kestrova_Helper", nullptr,
-                                  UpdateHelperRegistry, ""});
+         state.Server().AddClass({kHelperClsid, "Kestrova_Helper", "Kestrova_Helper",
+                                  CreateBrowserHelper, UpdateHelperRegistry, ""});
        },
        [&state] { state.Update([](Settings& s) { s.auto_zoom_list.clear(); }); }},
       // The toolbar draws unthemed: there is no visual-styles library to bind.

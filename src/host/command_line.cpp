@@ -58,17 +58,26 @@ commands:
   clipboard set-ansi HEX  put the bytes HEX (e.g. C4E3BAC3) on the clipboard as ANSI text
   machine show            print every machine setting as key=value
   machine set KEY VALUE   set one machine setting and save it
-  open PAGE [--band LIB] [--click NAME]... [--menu CAPTION]... [--menu-script NAME]...
-       [--eval JS]... [--in-frame N] [--screenshot PNG] [--save OUT]
-                          open PAGE with its frames in a browser window and print each
-                          document; show the registered toolbars, or the desk band of LIB
-                          (registered with regsvr first); then, in the order given: click the
-                          toolbar's buttons and menu items by name (e.g. ToolButton1, AutoTrad),
-                          printing the boxes and hints they show; run the context-menu entry
-                          of a caption or of a script (e.g. PageToTrad) on the page, or on its
-                          N-th frame (from 1) with --in-frame; run a script in the page and
-                          print the value of its last expression; draw the toolbar into PNG;
-                          with --save, write the page to OUT and its frames beside it
+  open PAGE [--band LIB] [ACTION]... [--in-frame N] [--screenshot PNG] [--save OUT]
+       [--windows K]      open PAGE with its frames in a browser window, with the registered
+                          helper objects, and print each document; show the registered
+                          toolbars, or the desk band of LIB (registered with regsvr first); do
+                          the ACTIONs in the order given, printing the boxes and hints they
+                          show; draw the toolbar into PNG; with --save, write the page to OUT
+                          and its frames beside it; with --windows, do all of it in K windows
+                          at once, each on its own thread, window k>1 saving into window-k/
+                          beside OUT
+    ACTION: --click NAME           click the toolbar's part (e.g. ToolButton1, AutoTrad)
+            --menu CAPTION         run the context-menu entry of that caption on the page, or
+                                   on its N-th frame (from 1) with --in-frame
+            --menu-script NAME     the same by the entry's script (e.g. PageToTrad)
+            --eval JS              run JS in the page, printing its last expression's value
+            --navigate PAGE2       go to PAGE2 in the same window
+            --key KEY [--in-form N]  press KEY (e.g. Ctrl+Alt+T) in the page, or in form N
+            --type N NAME TEXT     put TEXT (UTF-8) in field NAME of form N
+            --submit N             submit form N, printing each field it sends as NAME=VALUE
+            --events FILE          the steps and browser events that FILE lists
+                          (forms count from 1 over the page, then over its frames)
 
 options:
   --machine DIR           the machine folder, created when missing (default:

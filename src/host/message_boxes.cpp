@@ -1,5 +1,7 @@
 #include "host/message_boxes.h"
 
+#include <mutex>
+
 #include "host/console_text.h"
 #include "platform/win32/automation.h"
 #include "platform/win32/code_pages.h"
@@ -30,7 +32,25 @@ std::string DialogName(HWND window) {
   return "";
 }
 
+thread_local std::ostream* thread_output = nullptr;
+
+// The thread's own output, else `out`, for one line at a time: windows on several threads may
+// show boxes at once.
+void PrintLine(std::ostream& out, const std::string& line) {
+  static std::mutex mutex;
+  std::lock_guard lock(mutex);
+  (thread_output ? *thread_output : out) << line << '\n' << std::flush;
+}
+
 }  // namespace
+
+ThreadOutput::ThreadOutput(std::ostream& out) : previous_(thread_output) {
+  thread_output = &out;
+}
+
+ThreadOutput::~ThreadOutput() {
+  thread_output = previous_;
+}
 
 int FirstButton(UINT type) {
   switch (type & 0x0F) {
@@ -50,8 +70,7 @@ int FirstButton(UINT type) {
 
 ConsoleMessageBoxes::ConsoleMessageBoxes(std::ostream& out)
     : previous_(platform::SetMessageBoxHandler([&out](const platform::MessageBoxCall& call) {
-        out << "[message box] " << ToConsole(call.caption) << ": " << ToConsole(call.text) << '\n'
-            << std::flush;
+        PrintLine(out, "[message box] " + ToConsole(call.caption) + ": " + ToConsole(call.text));
         return FirstButton(call.type);
       })) {}
 
@@ -61,7 +80,7 @@ ConsoleMessageBoxes::~ConsoleMessageBoxes() {
 
 ConsoleModalWindows::ConsoleModalWindows(std::ostream& out)
     : previous_(platform::SetModalWindowHandler([&out](HWND window) {
-        out << "[dialog] " << DialogName(window) << '\n' << std::flush;
+        PrintLine(out, "[dialog] " + DialogName(window));
         return IDCANCEL;
       })) {}
 

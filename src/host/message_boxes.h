@@ -40,4 +40,17 @@ class ConsoleModalWindows {
   platform::ModalWindowHandler previous_;
 };
 
+// While it lives, the boxes and dialogs shown on this thread are printed to `out` instead of the
+// handlers' own stream: the output of one browser window when several run at once.
+class ThreadOutput {
+ public:
+  explicit ThreadOutput(std::ostream& out);
+  ~ThreadOutput();
+  ThreadOutput(const ThreadOutput&) = delete;
+  ThreadOutput& operator=(const ThreadOutput&) = delete;
+
+ private:
+  std::ostream* previous_;
+};
+
 }  // namespace host

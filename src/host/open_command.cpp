@@ -2,15 +2,22 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <memory>
+#include <sstream>
+#include <thread>
 
+#include "host/browser_window.h"
 #include "host/com/open_browser.h"
 #include "host/console_text.h"
 #include "host/context_menu.h"
 #include "host/dom/document.h"
 #include "host/dom/html_writer.h"
+#include "host/message_boxes.h"
+#include "host/navigation.h"
 #include "host/script/script_host.h"
 #include "host/toolbar_bands.h"
+#include "host/window_steps.h"
 #include "platform/com/activation.h"
 #include "platform/win32/code_pages.h"
 #include "platform/win32/windows.h"
@@ -18,10 +25,14 @@
 namespace host {
 namespace {
 
+// At most this many windows at once.
+constexpr int kMaxWindows = 64;
+
 // What a person does in the window, in the order given.
 struct Action {
-  enum Kind { kClick, kMenu, kMenuScript, kEval } kind;
+  enum Kind { kClick, kMenu, kMenuScript, kEval, kStep } kind;
   std::string text;
+  std::size_t step = 0;  // kStep: its place in OpenOptions::steps
 };
 
 struct OpenOptions {
@@ -29,19 +40,11 @@ struct OpenOptions {
   std::string save;
   std::string band;
   std::vector<Action> actions;
+  std::vector<WindowStep> steps;
   std::string screenshot;
   int in_frame = 0;  // 0: the page itself; n: its n-th frame, counted from 1
+  int windows = 1;
 };
-
-// One line per document, frames after the page that holds them, in document order.
-void Report(const dom::Document& document, const Console& console) {
-  console.out << document.path() << " charset=" << document.charset()
-              << " nodes=" << document.CountNodes() << '\n';
-  for (const std::string& warning : document.warnings())
-    console.err << document.path() << ": " << warning << '\n';
-  for (const dom::Embedding& embedding : document.Embeddings())
-    if (embedding.document) Report(*embedding.document, console);
-}
 
 // What the toolbar shows beside its message boxes: a hint that has come up or changed.
 void ReportHints(const ToolbarBands& bands, std::string& shown, const Console& console) {
@@ -95,20 +98,36 @@ std::optional<MenuEntry> FindEntry(const Action& action, std::string& error) {
   return std::nullopt;
 }
 
+// What the actions in one window share. The page's scripts run in the document they started
+// in; after a navigation they start afresh in the new one.
+struct Session {
+  BrowserWindow& window;
+  ToolbarBands& bands;
+  std::unique_ptr<script::ScriptHost> page_scripts;
+  const dom::Document* scripts_document = nullptr;
+  std::string hints;
+};
+
 // Does one action; false, having said why, when it fails.
-bool Act(const Action& action, ToolbarBands& bands, const ScriptTarget& target,
-         std::unique_ptr<script::ScriptHost>& page_scripts, std::string& hints,
+bool Act(const Action& action, const OpenOptions& options, Session& session,
          const Console& console) {
   std::string error;
+  ScriptTarget target;
+  if ((action.kind == Action::kMenu || action.kind == Action::kMenuScript ||
+       action.kind == Action::kEval) &&
+      !FindTarget(session.window.browser(), options.in_frame, target, error)) {
+    console.err << error << '\n';
+    return false;
+  }
   switch (action.kind) {
     case Action::kClick:
       console.out << "[click] " << action.text << '\n';
-      if (!bands.Click(action.text)) {
+      if (!session.bands.Click(action.text)) {
         console.err << "the toolbar has no part named " << action.text << '\n';
         return false;
       }
       platform::PumpMessages();
-      ReportHints(bands, hints, console);
+      ReportHints(session.bands, session.hints, console);
       return true;
     case Action::kMenu:
     case Action::kMenuScript: {
@@ -124,12 +143,14 @@ bool Act(const Action& action, ToolbarBands& bands, const ScriptTarget& target,
       break;
     }
     case Action::kEval: {
-      if (!page_scripts) {
-        page_scripts = std::make_unique<script::ScriptHost>();
-        page_scripts->SetMenuArguments(target.window.Get());
-        page_scripts->SetWindow(target.window.Get(), target.document.Get());
+      const dom::Document* document = com::DocumentOf(session.window.browser());
+      if (!session.page_scripts || session.scripts_document != document) {
+        session.page_scripts = std::make_unique<script::ScriptHost>();
+        session.page_scripts->SetMenuArguments(target.window.Get());
+        session.page_scripts->SetWindow(target.window.Get(), target.document.Get());
+        session.scripts_document = document;
       }
-      const script::ScriptOutcome outcome = page_scripts->Run(action.text, "--eval");
+      const script::ScriptOutcome outcome = session.page_scripts->Run(action.text, "--eval");
       if (outcome.ok) {
         if (outcome.value) console.out << Utf16ToUtf8(*outcome.value) << '\n';
         return true;
@@ -137,67 +158,104 @@ bool Act(const Action& action, ToolbarBands& bands, const ScriptTarget& target,
       error = outcome.error;
       break;
     }
+    case Action::kStep: {
+      const bool ok = RunWindowSteps(session.window, {options.steps[action.step]}, console);
+      platform::PumpMessages();
+      return ok;
+    }
   }
   console.err << error << '\n';
   return false;
 }
 
-// Shows the toolbars in the browser's window and does what the person asked in it.
-bool Browse(IWebBrowser2* browser, const OpenOptions& options, const Console& console) {
+// Shows the toolbars in the browser's window, does what the person asked in it, and closes it.
+bool Browse(BrowserWindow& window, const OpenOptions& options, const Console& console) {
   ScriptTarget target;
   std::string error;
-  if (!FindTarget(browser, options.in_frame, target, error)) {
-    console.err << error << '\n';
-    return false;
-  }
-  platform::WindowParams params;
-  params.class_name = "IEFrame";
-  params.title = options.page;
-  params.style = WS_VISIBLE;
-  HWND window = platform::CreateWindow(params);
-  bool ok = true;
-  {
+  bool ok = FindTarget(window.browser(), options.in_frame, target, error);
+  if (!ok) console.err << error << '\n';
+  if (ok) {
     ToolbarBands bands;
     const bool wants_toolbar = !options.band.empty() || !options.screenshot.empty() ||
                                std::ranges::any_of(options.actions, [](const Action& a) {
                                  return a.kind == Action::kClick;
                                });
-    if (!bands.Show(window, browser, options.band, error) && wants_toolbar) {
+    if (!bands.Show(window.handle(), window.browser(), options.band, error) && wants_toolbar) {
       console.err << error << '\n';
       ok = false;
     }
-    std::unique_ptr<script::ScriptHost> page_scripts;
-    std::string hints;
+    Session session{window, bands, nullptr, nullptr, {}};
     for (std::size_t i = 0; ok && i < options.actions.size(); ++i)
-      ok = Act(options.actions[i], bands, target, page_scripts, hints, console);
+      ok = Act(options.actions[i], options, session, console);
     if (ok && !options.screenshot.empty()) {
       ok = bands.Screenshot(options.screenshot, error);
       if (!ok) console.err << error << '\n';
     }
   }
-  DestroyWindow(window);
+  window.Close();
+  return ok;
+}
+
+// One browser window from its opening to its close, the page then saved to `save`.
+bool RunWindow(const OpenOptions& options, const std::string& save, const Console& console) {
+  BrowserWindow window(options.page, true);
+  for (const std::string& warning : window.warnings()) console.err << warning << '\n';
+  std::string error;
+  const NavigationOutcome outcome = Navigate(window.browser(), options.page, GetACP(), error);
+  if (outcome == NavigationOutcome::kFailed) {
+    console.err << error << '\n';
+    return false;
+  }
+  if (outcome == NavigationOutcome::kCancelled) console.out << "[navigate] cancelled\n";
+  ReportPage(*com::DocumentOf(window.browser()), console);
+  if (!Browse(window, options, console)) return false;
+  if (save.empty()) return true;
+  if (!dom::WriteDocument(*com::DocumentOf(window.browser()), save, error)) {
+    console.err << "cannot save " << options.page << ": " << error << '\n';
+    return false;
+  }
+  return true;
+}
+
+// Where window k (from 1) saves its page: the first to OUT, the others to window-K/ beside it.
+std::string SavePathOf(const std::string& save, int k) {
+  if (save.empty() || k == 1) return save;
+  const std::filesystem::path out(save);
+  return (out.parent_path() / ("window-" + std::to_string(k)) / out.filename()).string();
+}
+
+// Several windows at once, each on a thread of its own; what each printed follows in window
+// order once all have closed.
+bool RunWindows(const OpenOptions& options, const Console& console) {
+  struct Output {
+    std::ostringstream out, err;
+    bool ok = false;
+  };
+  std::vector<Output> outputs(static_cast<std::size_t>(options.windows));
+  std::vector<std::thread> threads;
+  for (int k = 1; k <= options.windows; ++k) {
+    threads.emplace_back([&options, &output = outputs[k - 1], k] {
+      const ThreadOutput boxes(output.out);
+      output.ok = RunWindow(options, SavePathOf(options.save, k), {output.out, output.err});
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  bool ok = true;
+  for (int k = 1; k <= options.windows; ++k) {
+    const Output& output = outputs[k - 1];
+    console.out << "[window " << k << "]\n" << output.out.str();
+    console.err << output.err.str();
+    ok = ok && output.ok;
+  }
   return ok;
 }
 
 int Open(const OpenOptions& options, const Console& console) {
-  std::string error;
-  platform::ComPtr<IWebBrowser2> browser = com::OpenBrowser(options.page, GetACP(), error);
-  if (!browser) {
-    console.err << error << '\n';
-    return kExitFailed;
-  }
-  dom::Document& document = *com::DocumentOf(browser.Get());
-  Report(document, console);
-  const bool browsed = Browse(browser.Get(), options, console);
-  // The browser closes: the libraries that COM loaded for the page go with it.
+  const bool ok = options.windows == 1 ? RunWindow(options, options.save, console)
+                                       : RunWindows(options, console);
+  // The browser closes: the libraries that COM loaded for the pages go with it.
   CoFreeAllLibraries();
-  if (!browsed) return kExitFailed;
-  if (options.save.empty()) return kExitOk;
-  if (!dom::WriteDocument(document, options.save, error)) {
-    console.err << "cannot save " << options.page << ": " << error << '\n';
-    return kExitFailed;
-  }
-  return kExitOk;
+  return ok ? kExitOk : kExitFailed;
 }
 
 // The value after option args[i], which must be there and not empty.
@@ -207,12 +265,24 @@ std::string OptionValue(std::span<const std::string> args, std::size_t& i, const
   return args[++i];
 }
 
+// A count from 1 to `most`, or UsageError naming the option.
+int CountValue(std::span<const std::string> args, std::size_t& i, const char* what, int most) {
+  const std::string option = args[i];
+  const std::string number = OptionValue(args, i, what);
+  int n = 0;
+  const char* end = number.data() + number.size();
+  if (std::from_chars(number.data(), end, n).ptr != end || n < 1 || n > most)
+    throw UsageError("open: " + option + " needs " + what + ", not " + number);
+  return n;
+}
+
 }  // namespace
 
 PreparedCommand PrepareOpenCommand(std::span<const std::string> args) {
   OpenOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    const std::size_t steps_before = options.steps.size();
     if (arg == "--save" || arg == "--band" || arg == "--screenshot") {
       std::string& slot = arg == "--save"   ? options.save
                           : arg == "--band" ? options.band
@@ -231,10 +301,14 @@ PreparedCommand PrepareOpenCommand(std::span<const std::string> args) {
       options.actions.push_back({Action::kEval, OptionValue(args, i, "a script")});
     } else if (arg == "--in-frame") {
       if (options.in_frame) throw UsageError("open: --in-frame given twice");
-      const std::string number = OptionValue(args, i, "a frame's number, from 1");
-      const char* end = number.data() + number.size();
-      if (std::from_chars(number.data(), end, options.in_frame).ptr != end || options.in_frame < 1)
-        throw UsageError("open: --in-frame needs a frame's number, from 1, not " + number);
+      options.in_frame = CountValue(args, i, "a frame's number, from 1", INT32_MAX);
+    } else if (arg == "--windows") {
+      options.windows = CountValue(args, i, "a number of windows, from 1 to 64", kMaxWindows);
+    } else if (ParseWindowOption(args, i, options.steps)) {
+      if (options.steps.size() > steps_before)
+        options.actions.push_back({Action::kStep, "", steps_before});
+      else if (options.actions.back().kind != Action::kStep)
+        throw UsageError("open: --in-form goes right after --key KEY");
     } else if (options.page.empty() && !arg.empty() && arg[0] != '-') {
       options.page = arg;
     } else {

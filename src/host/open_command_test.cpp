@@ -133,12 +133,92 @@ TEST_F(OpenCommandTest, ChecksItsArguments) {
       {"open", "a.html", "--in-frame", "0"},
       {"open", "a.html", "--in-frame", "1x"},
       {"open", "a.html", "--in-frame", "1", "--in-frame", "2"},
+      {"open", "a.html", "--navigate"},
+      {"open", "a.html", "--events"},
+      {"open", "a.html", "--key"},
+      {"open", "a.html", "--key", "Ctrl+Meta+T"},
+      {"open", "a.html", "--in-form", "1"},
+      {"open", "a.html", "--key", "T", "--in-form", "0"},
+      {"open", "a.html", "--key", "T", "--in-form", "1", "--in-form", "2"},
+      {"open", "a.html", "--type", "1", "name"},
+      {"open", "a.html", "--type", "x", "name", "text"},
+      {"open", "a.html", "--type", "1", "", "text"},
+      {"open", "a.html", "--type", "1", "name", "\xFF"},
+      {"open", "a.html", "--submit", "0"},
+      {"open", "a.html", "--windows", "0"},
+      {"open", "a.html", "--windows", "65"},
+      {"open", "a.html", "--windows", "2x"},
   };
   for (const auto& words : wrong) {
     const Outcome outcome = RunInProcess(On(words));
     EXPECT_EQ(outcome.exit_code, 2) << words.size();
     EXPECT_EQ(outcome.err.rfind("open: ", 0), 0u) << outcome.err;
   }
+}
+
+TEST_F(OpenCommandTest, WindowStepsSayWhatIsWrong) {
+  const std::string page = kPages + "helper/forms-gb.html";
+  struct Case {
+    std::vector<std::string> steps;
+    std::string out;  // what was done before
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--submit", "3"}, "", "the page has no form 3 (it has 2)\n"},
+      {{"--type", "2", "name", "x"}, "", "form 2 has no field name\n"},
+      {{"--key", "T", "--in-form", "3", "--submit", "1"},
+       "",
+       "the page has no form 3 (it has 2)\n"},
+      {{"--navigate", out_.Path("none.html")},
+       "[navigate] " + out_.Path("none.html") + "\n",
+       "cannot open " + out_.Path("none.html") + ": no such file\n"},
+      {{"--events", out_.Path("none.txt")},
+       "",
+       "cannot read the events file " + out_.Path("none.txt") + "\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> words{"open", page};
+    words.insert(words.end(), c.steps.begin(), c.steps.end());
+    const Outcome outcome = RunInProcess(On(words));
+    EXPECT_EQ(outcome.exit_code, 1) << c.steps[0];
+    EXPECT_EQ(outcome.err, c.err) << c.steps[0];
+    EXPECT_EQ(outcome.out, page + " charset=gb2312 nodes=34\n" + c.out) << c.steps[0];
+  }
+}
+
+TEST_F(OpenCommandTest, AnEventsFileSaysWhichLineIsWrong) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"frobnicate", "unknown step \"frobnicate\""},
+      {"load", "\"load\" takes 1 argument"},
+      {"ready soon", "a ready state (0 to 4, or uninitialized to complete)"},
+      {"ready 3 frame", "\"frame\" needs the frame's number (from 1)"},
+      {"DocumentComplete top args=x", "args= needs a count of arguments"},
+      {"DownloadComplete url=x", "unexpected \"url=x\""},
+      {"key Ctrl+Q in-form", "\"key\" takes a key and, after \"in-form\", a form's number"},
+      {"type 1 name", "\"type\" takes a form's number, a field's name and the text"},
+      {"submit first", "a form's number (from 1), not \"first\""},
+      {"while-converting", "\"while-converting\" takes a step"},
+      {"while-converting frobnicate", "unknown step \"frobnicate\""},
+  };
+  for (const auto& [line, message] : cases) {
+    const std::string file = out_.Path("events.txt");
+    ASSERT_TRUE(
+        platform::WriteFileAtomic(file, std::string("# first\r\n\n  attach\n") + line + "\n"));
+    const Outcome outcome = RunInProcess(On({"open", kPages + "gbk.html", "--events", file}));
+    EXPECT_EQ(outcome.exit_code, 1) << line;
+    EXPECT_EQ(outcome.err, file + ":4: " + message + "\n") << line;
+  }
+}
+
+TEST_F(OpenCommandTest, FormsCountOverThePageAndItsFrames) {
+  const Outcome outcome =
+      RunInProcess(On({"open", kPages + "helper/frameset.html", "--type", "2", "b", "中间 value",
+                       "--submit", "2", "--key", "Ctrl+Alt+T", "--in-form", "1"}));
+  ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find("[type] form 2 b\n[submit] form 2\nb=中间 value\n"
+                             "[key] Ctrl+Alt+T in form 1\n"),
+            std::string::npos)
+      << outcome.out;
 }
 
 }  // namespace

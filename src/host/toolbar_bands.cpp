@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "host/band_site.h"
-#include "platform/com/class_factory.h"
 #include "platform/com/guid.h"
 #include "platform/png/png_writer.h"
 #include "platform/win32/registry.h"
@@ -18,55 +17,14 @@ std::string RealPath(const std::string& path) {
   return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
 
-std::string DefaultValue(HKEY root, const std::string& key) {
-  HKEY handle = nullptr;
-  if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return "";
-  char data[4096];
-  DWORD size = sizeof data;
-  DWORD type = 0;
-  const bool ok = RegQueryValueExA(handle, "", nullptr, &type, reinterpret_cast<BYTE*>(data),
-                                   &size) == ERROR_SUCCESS &&
-                  type == REG_SZ;
-  RegCloseKey(handle);
-  return ok ? std::string(data, size > 0 && data[size - 1] == '\0' ? size - 1 : size) : "";
-}
-
-// The class identifiers named by the values of the toolbar list.
-std::vector<CLSID> ToolbarList() {
-  std::vector<CLSID> classes;
-  HKEY list = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kToolbarListKey, 0, KEY_READ, &list) != ERROR_SUCCESS)
-    return classes;
-  for (DWORD i = 0;; ++i) {
-    char name[256];
-    DWORD size = sizeof name;
-    if (RegEnumValueA(list, i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-      break;
-    if (const auto clsid = platform::ParseGUID(std::string_view(name, size)))
-      classes.push_back(*clsid);
-  }
-  RegCloseKey(list);
-  return classes;
-}
-
 // The classes whose in-process server, by the registry, is the library at `path`.
 std::vector<CLSID> ClassesServedBy(const std::string& path) {
   std::vector<CLSID> classes;
-  HKEY root = nullptr;
-  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, "CLSID", 0, KEY_READ, &root) != ERROR_SUCCESS)
-    return classes;
   const std::string wanted = RealPath(path);
-  for (DWORD i = 0;; ++i) {
-    char name[256];
-    DWORD size = sizeof name;
-    if (RegEnumKeyExA(root, i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-      break;
-    const std::string id(name, size);
-    const auto clsid = platform::ParseGUID(id);
-    const std::string server = DefaultValue(HKEY_CLASSES_ROOT, "CLSID\\" + id + "\\InprocServer32");
-    if (clsid && !server.empty() && RealPath(server) == wanted) classes.push_back(*clsid);
+  for (const CLSID& clsid : ListedClasses(HKEY_CLASSES_ROOT, "CLSID", Listing::kSubkeys)) {
+    const std::string server = InprocServerOf(clsid);
+    if (!server.empty() && RealPath(server) == wanted) classes.push_back(clsid);
   }
-  RegCloseKey(root);
   return classes;
 }
 
@@ -81,31 +39,11 @@ ToolbarBands::~ToolbarBands() {
     if (SUCCEEDED(band.band.As(&with_site))) with_site->SetSite(nullptr);
   }
   bands_.clear();
-  for (const Library& library : libraries_) FreeLibrary(library.module);
-}
-
-HMODULE ToolbarBands::Load(const std::string& path, std::string& error) {
-  for (const Library& library : libraries_)
-    if (library.path == path) return library.module;
-  HMODULE module = LoadLibraryA(path.c_str());
-  if (!module) {
-    error = "cannot load " + path + " (error " + std::to_string(GetLastError()) + ")";
-    return nullptr;
-  }
-  libraries_.push_back({module, path});
-  return module;
 }
 
 bool ToolbarBands::Create(HMODULE module, const CLSID& clsid, IUnknown* site) {
-  const auto get_class_object =
-      reinterpret_cast<DllGetClassObjectFunc>(GetProcAddress(module, "DllGetClassObject"));
-  if (!get_class_object) return false;
-  platform::ComPtr<IClassFactory> factory;
-  if (FAILED(get_class_object(clsid, IID_IClassFactory, factory.PutVoid())) || !factory)
-    return false;
   platform::ComPtr<IDeskBand> band;
-  if (FAILED(factory->CreateInstance(nullptr, IID_IDeskBand, band.PutVoid())) || !band)
-    return false;
+  if (FAILED(CreateFromLibrary(module, clsid, IID_IDeskBand, band.PutVoid()))) return false;
   platform::ComPtr<IObjectWithSite> with_site;
   if (FAILED(band.As(&with_site)) || FAILED(with_site->SetSite(site))) return false;
   HWND band_window = nullptr;
@@ -118,15 +56,13 @@ bool ToolbarBands::Create(HMODULE module, const CLSID& clsid, IUnknown* site) {
 bool ToolbarBands::Show(HWND window, IWebBrowser2* browser, const std::string& library,
                         std::string& error) {
   auto site = platform::MakeComObject<BandSite>(window, browser);
-  const std::vector<CLSID> classes = library.empty() ? ToolbarList() : ClassesServedBy(library);
+  const std::vector<CLSID> classes =
+      library.empty() ? ListedClasses(HKEY_LOCAL_MACHINE, kToolbarListKey, Listing::kValues)
+                      : ClassesServedBy(library);
   for (const CLSID& clsid : classes) {
-    const std::string server =
-        library.empty()
-            ? DefaultValue(HKEY_CLASSES_ROOT,
-                           "CLSID\\" + platform::StringFromGUID(clsid) + "\\InprocServer32")
-            : library;
+    const std::string server = library.empty() ? InprocServerOf(clsid) : library;
     if (server.empty()) continue;
-    HMODULE module = Load(server, error);
+    HMODULE module = libraries_.Load(server, error);
     if (!module) return false;
     // A class of the library that is no desk band (the helper, the automation object) is
     // passed over, as the browser passes over what does not answer IDeskBand.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/inproc_servers.h"
 #include "platform/browser/desk_band.h"
 #include "platform/browser/object_with_site.h"
 #include "platform/browser/web_browser.h"
@@ -49,15 +50,10 @@ class ToolbarBands {
     platform::ComPtr<IDeskBand> band;
     HWND window = nullptr;
   };
-  struct Library {
-    HMODULE module = nullptr;
-    std::string path;
-  };
-
-  HMODULE Load(const std::string& path, std::string& error);
   bool Create(HMODULE module, const CLSID& clsid, IUnknown* site);
 
-  std::vector<Library> libraries_;
+  // Declared first, so the libraries are freed after the bands are let go.
+  ServerLibraries libraries_;
   std::vector<ShownBand> bands_;
 };
 

@@ -5,6 +5,7 @@
 
 #include "browser/clipboard_conversion.h"
 #include "browser/com_check.h"
+#include "browser/hand_conversion.h"
 #include "browser/page_conversion.h"
 #include "engine/code_page_text.h"
 #include "platform/browser/html_document.h"
@@ -21,29 +22,6 @@ namespace {
 using browser::OleCheck;
 using browser::SharedState;
 using platform::ComPtr;
-
-// Frees the busy flag, and takes the browser off the hand-converted list, on every way out.
-class BusyScope {
- public:
-  explicit BusyScope(const void* hand_converted) : hand_converted_(hand_converted) {
-    if (hand_converted_) SharedState::Get().AddHandConverted(hand_converted_);
-  }
-  ~BusyScope() {
-    if (hand_converted_) SharedState::Get().RemoveHandConverted(hand_converted_);
-    SharedState::Get().conversion_busy = false;
-  }
-  BusyScope(const BusyScope&) = delete;
-  BusyScope& operator=(const BusyScope&) = delete;
-
- private:
-  const void* hand_converted_;
-};
-
-// Sets the busy flag unless it is set: one test and set, so two toolbars on two threads
-// cannot both start.
-bool TakeBusyFlag() {
-  return !SharedState::Get().conversion_busy.exchange(true);
-}
 
 ComPtr<IHTMLDocument2> HtmlDocumentOf(IWebBrowser2* browser) {
   ComPtr<IHTMLDocument2> document;
@@ -79,15 +57,13 @@ std::string VariantText(const VARIANT& value) {
 
 void ConvertPageByHand(IWebBrowser2* browser, engine::TConvDirection direction, HWND owner) {
   if (!browser::CheckChineseCodePages(owner)) return;
-  if (!TakeBusyFlag()) return;
-  BusyScope busy(browser);
-  browser::ConvertPageWithFrames(browser, direction, true, false);
+  browser::ConvertPageByHand(browser, direction);
 }
 
 void ConvertPageForMode(IWebBrowser2* browser, browser::TAutoConvertMode mode) {
   if (mode != browser::acToSimplified && mode != browser::acToTraditional) return;
-  if (!TakeBusyFlag()) return;
-  BusyScope busy(nullptr);
+  if (!browser::TakeConversionBusy()) return;
+  const browser::ConversionBusyScope busy(nullptr);
   browser::ConvertPageWithFrames(
       browser, mode == browser::acToSimplified ? engine::cdToSimplified : engine::cdToTraditional,
       true, false);

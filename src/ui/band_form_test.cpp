@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "browser/helper_interface.h"
 #include "browser/ids.h"
 #include "browser/page_conversion.h"
 #include "platform/com/com_object.h"
@@ -89,14 +90,15 @@ TEST_F(BandFormTest, BackgroundIsErasedWithTheColourOfTheSettings) {
 
 // The helper object as page conversion reaches it: it sees the process's state while the
 // conversion runs, and can act on the toolbar then, as a message handled meanwhile would.
-class WatchingHelper : public platform::ComObject<IDispatch> {
+class WatchingHelper : public platform::ComObject<browser::IIEBrowserHelper> {
  public:
   HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
   HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
   HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
-                 UINT*) override {
-    if (member != browser::kDispidHookForms) return DISP_E_MEMBERNOTFOUND;
+  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    return DISP_E_MEMBERNOTFOUND;
+  }
+  HRESULT HookForms(IWebBrowser2*) override {
     busy.push_back(SharedState::Get().conversion_busy);
     hand_converted.push_back(SharedState::Get().IsHandConverted(page));
     if (during) during();
@@ -109,7 +111,7 @@ class WatchingHelper : public platform::ComObject<IDispatch> {
 
  protected:
   void* FindInterface(REFIID riid) override {
-    return riid == browser::kIIEBrowserHelperIid ? static_cast<IDispatch*>(this) : nullptr;
+    return riid == IID_IDispatch ? static_cast<IDispatch*>(this) : nullptr;
   }
 };
 

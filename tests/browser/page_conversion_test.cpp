@@ -8,6 +8,7 @@
 
 #include "browser/com_check.h"
 #include "browser/frames.h"
+#include "browser/helper_interface.h"
 #include "browser/ids.h"
 #include "browser/shared_state.h"
 #include "host/com/open_browser.h"
@@ -115,24 +116,24 @@ TEST_F(PageConversionTest, LoadingPageIsStoppedOnlyByTheUser) {
   EXPECT_EQ(Charset(page.Get()), u"gb2312");
 }
 
-// The helper as page conversion sees it: an IDispatch that counts HookForms calls.
-class FakeHelper : public platform::ComObject<IDispatch> {
+// The helper as page conversion sees it: its own interface, counting HookForms calls.
+class FakeHelper : public platform::ComObject<IIEBrowserHelper> {
  public:
   HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
   HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
   HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
-                 UINT*) override {
-    if (member != kDispidHookForms) return DISP_E_MEMBERNOTFOUND;
-    const VARIANT* browser = platform::DispArgument(*params, 0);
-    if (browser && browser->vt == VT_DISPATCH) hooked.push_back(browser->pdispVal);
+  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    return DISP_E_MEMBERNOTFOUND;
+  }
+  HRESULT HookForms(IWebBrowser2* browser) override {
+    hooked.push_back(browser);
     return S_OK;
   }
-  std::vector<IDispatch*> hooked;
+  std::vector<IWebBrowser2*> hooked;
 
  protected:
   void* FindInterface(REFIID riid) override {
-    return riid == kIIEBrowserHelperIid ? static_cast<IDispatch*>(this) : nullptr;
+    return riid == IID_IDispatch ? static_cast<IDispatch*>(this) : nullptr;
   }
 };
 

@@ -3,6 +3,7 @@
 // Each switch takes effect at the next call.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "host/dom/document.h"
@@ -18,6 +19,11 @@ struct FaultPlan {
   bool enum_objects_fails = false;
   // IWebBrowser2::get_Document fails with E_FAIL.
   bool document_fails = false;
+  // A form's IConnectionPointContainer finds no point (CONNECT_E_NOCONNECTION).
+  bool form_events_refused = false;
+  // Called (then cleared) when a caller next asks a document of the page for its body: a way to
+  // fire events while page conversion runs, as the browser fires them while a page changes.
+  std::function<void()> on_body;
 };
 
 // What every object of one page shares: the top document, which owns the frames' documents,

@@ -29,7 +29,9 @@ std::u16string FileUrl(const std::string& path) {
 
 }  // namespace
 
-HTMLDocument::HTMLDocument(WebBrowser* browser) : browser_(browser) {}
+HTMLDocument::HTMLDocument(WebBrowser* browser) : browser_(browser), shown_(browser->shown()) {
+  points_.Add(this, DIID_HTMLDocumentEvents2, true);
+}
 
 HTMLDocument::~HTMLDocument() {
   // The tree outlives this object (the browser's page goes after it); its nodes forget their
@@ -113,6 +115,10 @@ HRESULT HTMLDocument::getElementsByTagName(BSTR tag, IHTMLElementCollection** el
 HRESULT HTMLDocument::get_body(IHTMLElement** body) {
   if (!body) return E_POINTER;
   *body = nullptr;
+  if (std::function<void()> call = std::move(shown_.page->faults.on_body)) {
+    shown_.page->faults.on_body = nullptr;
+    call();
+  }
   if (faults().null_body) return S_OK;
   if (ComPtr<HTMLNode> wrapper = Wrap(document().body()))
     *body = static_cast<IHTMLElement*>(wrapper.Detach());
@@ -143,7 +149,7 @@ HRESULT HTMLDocument::get_title(BSTR* title) {
 }
 
 HRESULT HTMLDocument::get_URL(BSTR* url) {
-  return ReturnBstr(FileUrl(document().path()), url);
+  return ReturnBstr(DocumentUrl(document()), url);
 }
 
 HRESULT HTMLDocument::put_charset(BSTR charset) {
@@ -175,7 +181,7 @@ HRESULT HTMLDocument::EnumObjects(DWORD flags, IEnumUnknown** objects) {
   if (faults().enum_objects_fails) return E_FAIL;
   std::vector<ComPtr<IUnknown>> items;
   if (flags & OLECONTF_EMBEDDINGS)
-    for (const EmbeddedItem& item : browser_->embeddings()) items.push_back(item.object);
+    for (const EmbeddedItem& item : shown_.embeddings) items.push_back(item.object);
   *objects = platform::MakeComObject<EnumUnknown>(std::move(items)).Detach();
   return S_OK;
 }
@@ -249,6 +255,23 @@ HRESULT HTMLWindow::Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* 
   if (FAILED(hr)) return hr;
   if (result) *result = platform::VariantDispatch(document.Get());
   return S_OK;
+}
+
+HRESULT HTMLDocument::EnumConnectionPoints(IEnumConnectionPoints** points) {
+  return points_.Enum(points);
+}
+
+HRESULT HTMLDocument::FindConnectionPoint(REFIID riid, IConnectionPoint** point) {
+  return points_.Find(riid, point);
+}
+
+void HTMLDocument::Disconnect() {
+  events().Disconnect();
+  for (std::size_t i = 0; i < wrappers_.size(); ++i) wrappers_.At(i)->DisconnectEvents();
+}
+
+std::u16string DocumentUrl(const dom::Document& document) {
+  return document.path() == "about:blank" ? u"about:blank" : FileUrl(document.path());
 }
 
 void* HTMLWindow::FindInterface(REFIID riid) {

@@ -10,7 +10,9 @@
 #include "host/com/object_pool.h"
 #include "host/com/web_browser.h"
 #include "platform/browser/html_document.h"
+#include "platform/browser/html_events.h"
 #include "platform/browser/ole_container.h"
+#include "platform/com/connection_point.h"
 
 namespace host::com {
 
@@ -18,12 +20,14 @@ class HTMLNode;
 class HTMLStyle;
 class HTMLWindow;
 
-// Made by its browser on the first get_Document and owned by it for the browser's life: its
-// references are the browser's, so the node wrappers it keeps last as long as the page is shown.
-// A held wrapper holds one of those references.
-class HTMLDocument final
-    : public platform::ComObject<IHTMLDocument2, IHTMLDocument3, IOleContainer> {
+// Made by its browser on the first get_Document of a page and owned by it for the browser's
+// life: its references are the browser's, so the node wrappers it keeps last as long as the
+// browser. A held wrapper holds one of those references. It keeps showing its own page after
+// the browser has navigated to another.
+class HTMLDocument final : public platform::ComObject<IHTMLDocument2, IHTMLDocument3, IOleContainer,
+                                                      IConnectionPointContainer> {
  public:
+  // The browser's page that it shows now.
   explicit HTMLDocument(WebBrowser* browser);
   ~HTMLDocument() override;
 
@@ -57,9 +61,17 @@ class HTMLDocument final
   // IOleContainer
   HRESULT EnumObjects(DWORD flags, IEnumUnknown** objects) override;
 
-  dom::Document& document() const { return *browser_->document(); }
-  const FaultPlan& faults() const { return browser_->page()->faults; }
-  const std::shared_ptr<Page>& page() const { return browser_->page(); }
+  // IConnectionPointContainer: HTMLDocumentEvents2.
+  HRESULT EnumConnectionPoints(IEnumConnectionPoints** points) override;
+  HRESULT FindConnectionPoint(REFIID riid, IConnectionPoint** point) override;
+  platform::ConnectionPoint& events() { return *points_.Get(DIID_HTMLDocumentEvents2); }
+  // Lets go of the sinks of the document's and its forms' events (the window closes).
+  void Disconnect();
+
+  dom::Document& document() const { return *shown_.document; }
+  const FaultPlan& faults() const { return shown_.page->faults; }
+  const std::shared_ptr<Page>& page() const { return shown_.page; }
+  WebBrowser* browser() const { return browser_; }
 
   // The one wrapper of `node` (a node of this document's tree), taken from the unused ones or
   // made when it has none.
@@ -75,9 +87,11 @@ class HTMLDocument final
  private:
   HRESULT Collect(std::function<std::vector<dom::Node*>()> query, IHTMLElementCollection** out);
 
-  // Borrowed: the browser owns this document.
+  // Borrowed: the browser owns this document and what it shows.
   WebBrowser* browser_;
+  const ShownPage& shown_;
   std::unique_ptr<HTMLWindow> window_;
+  platform::ConnectionPoints points_;
   // Each held one is its node's binding. Destroyed after the styles, which refer to them.
   ObjectPool<HTMLNode> wrappers_;
   ObjectPool<HTMLStyle, 64> styles_;
@@ -140,6 +154,10 @@ class HTMLElementCollection final : public platform::ComObject<IHTMLElementColle
   std::uint64_t nodes_version_ = 0;
   bool nodes_valid_ = false;
 };
+
+// The URL of a document: "about:blank" for the empty page that a window starts with, else a
+// file URL of its absolute path.
+std::u16string DocumentUrl(const dom::Document& document);
 
 // A position in `nodes` by an integer variant, or the first with that id or name by a string
 // one; null when there is none. Shared by collections and forms.

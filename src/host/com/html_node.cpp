@@ -1,6 +1,7 @@
 #include "host/com/html_node.h"
 
 #include "host/com/html_style.h"
+#include "host/dom/form_controls.h"
 
 namespace host::com {
 namespace {
@@ -9,6 +10,11 @@ using platform::ComPtr;
 
 bool IsFormControl(const dom::Node& node) {
   return node.HasTag("input") || node.HasTag("select") || node.HasTag("textarea");
+}
+
+// The value of a form control is what the person typed or chose, as a browser reports it.
+bool IsControlValue(const dom::Node& node, BSTR name) {
+  return IsFormControl(node) && dom::IsValueAttribute(NarrowName(platform::BstrView(name)));
 }
 
 }  // namespace
@@ -21,7 +27,7 @@ ULONG HTMLNode::Release() {
   if (--refs_ > 0) return refs_;
   // The document reference goes last: it may be the page's last, and take this wrapper with it.
   HTMLDocument* document = document_;
-  document->Recycle(this);
+  if (!events_) document->Recycle(this);
   document->Release();
   return 0;
 }
@@ -36,7 +42,38 @@ void* HTMLNode::FindInterface(REFIID riid) {
     return static_cast<IHTMLBaseFontElement*>(this);
   if (riid == IID_IHTMLFormElement && node_->HasTag("form"))
     return static_cast<IHTMLFormElement*>(this);
+  if (riid == IID_IConnectionPointContainer && node_->HasTag("form"))
+    return static_cast<IConnectionPointContainer*>(this);
   return nullptr;
+}
+
+platform::ConnectionPoint* HTMLNode::FormEvents() const {
+  return events_ ? events_->Get(DIID_HTMLFormElementEvents2) : nullptr;
+}
+
+bool HTMLNode::MakeFormEvents() {
+  if (!events_ && node_ && node_->HasTag("form")) {
+    events_ = std::make_unique<platform::ConnectionPoints>();
+    events_->Add(this, DIID_HTMLFormElementEvents2, true);
+  }
+  return events_ != nullptr;
+}
+
+void HTMLNode::DisconnectEvents() {
+  if (platform::ConnectionPoint* point = FormEvents()) point->Disconnect();
+}
+
+HRESULT HTMLNode::EnumConnectionPoints(IEnumConnectionPoints** points) {
+  if (!points) return E_POINTER;
+  *points = nullptr;
+  return MakeFormEvents() ? events_->Enum(points) : E_NOTIMPL;
+}
+
+HRESULT HTMLNode::FindConnectionPoint(REFIID riid, IConnectionPoint** point) {
+  if (!point) return E_POINTER;
+  *point = nullptr;
+  if (document_->faults().form_events_refused || !MakeFormEvents()) return CONNECT_E_NOCONNECTION;
+  return events_->Find(riid, point);
 }
 
 HRESULT HTMLNode::ReturnNode(dom::Node* node, IHTMLDOMNode** out) {
@@ -115,7 +152,10 @@ HRESULT HTMLNode::setAttribute(BSTR name, VARIANT value, LONG /*flags*/) {
     text = platform::BstrView(value.bstrVal);
   else if (!VariantText(value, text))
     return DISP_E_TYPEMISMATCH;
-  node_->SetAttribute(NarrowName(platform::BstrView(name)), std::move(text));
+  if (IsControlValue(*node_, name))
+    dom::SetControlValue(*node_, std::move(text));
+  else
+    node_->SetAttribute(NarrowName(platform::BstrView(name)), std::move(text));
   return S_OK;
 }
 
@@ -123,6 +163,10 @@ HRESULT HTMLNode::getAttribute(BSTR name, LONG /*flags*/, VARIANT* value) {
   if (!value) return E_POINTER;
   VariantInit(value);
   if (!node_) return E_UNEXPECTED;
+  if (IsControlValue(*node_, name)) {
+    *value = platform::VariantBstr(dom::ControlValue(*node_));
+    return S_OK;
+  }
   // Most elements have no attributes at all: walkers that ask every element need no name.
   const std::u16string* found = node_->attributes().empty()
                                     ? nullptr
@@ -173,10 +217,7 @@ HRESULT HTMLNode::get_face(BSTR* face) {
 HRESULT HTMLNode::get_length(LONG* length) {
   if (!length) return E_POINTER;
   if (!node_) return E_UNEXPECTED;
-  LONG count = 0;
-  for (dom::Node* element : dom::ElementsByTagName(*node_, "*"))
-    if (IsFormControl(*element)) ++count;
-  *length = count;
+  *length = static_cast<LONG>(dom::FormControls(*node_).size());
   return S_OK;
 }
 
@@ -184,10 +225,7 @@ HRESULT HTMLNode::item(VARIANT name, VARIANT /*index*/, IDispatch** element) {
   if (!element) return E_POINTER;
   *element = nullptr;
   if (!node_) return E_UNEXPECTED;
-  std::vector<dom::Node*> controls;
-  for (dom::Node* candidate : dom::ElementsByTagName(*node_, "*"))
-    if (IsFormControl(*candidate)) controls.push_back(candidate);
-  if (ComPtr<HTMLNode> wrapper = document_->Wrap(PickItem(controls, name)))
+  if (ComPtr<HTMLNode> wrapper = document_->Wrap(PickItem(dom::FormControls(*node_), name)))
     *element = static_cast<IHTMLElement*>(wrapper.Detach());
   return S_OK;
 }

@@ -9,10 +9,17 @@
 // reusing the few wrappers it holds at once, which stay in the cache, instead of making and
 // then reading one object per node. A node that leaves the tree and is destroyed leaves its
 // wrapper answering E_UNEXPECTED.
+//
+// A form's wrapper answers IConnectionPointContainer for its HTMLFormElementEvents2; once asked
+// for its point it stays the form's wrapper for the document's life, so that the point and its
+// sinks stay with the form.
 #pragma once
+
+#include <memory>
 
 #include "host/com/html_document.h"
 #include "platform/browser/html_element.h"
+#include "platform/com/connection_point.h"
 
 namespace host::com {
 
@@ -23,6 +30,7 @@ class HTMLNode final : public platform::ComObject<IHTMLDOMNode>,
                        public IHTMLFontElement,
                        public IHTMLBaseFontElement,
                        public IHTMLFormElement,
+                       public IConnectionPointContainer,
                        public dom::NodeBinding {
   using Base = platform::ComObject<IHTMLDOMNode>;
 
@@ -61,11 +69,22 @@ class HTMLNode final : public platform::ComObject<IHTMLDOMNode>,
   HRESULT get_length(LONG* length) override;
   HRESULT item(VARIANT name, VARIANT index, IDispatch** element) override;
 
+  // IConnectionPointContainer, of a form: HTMLFormElementEvents2.
+  HRESULT EnumConnectionPoints(IEnumConnectionPoints** points) override;
+  HRESULT FindConnectionPoint(REFIID riid, IConnectionPoint** point) override;
+  // The form's point once a sink has asked for it; null before and for any other node.
+  platform::ConnectionPoint* FormEvents() const;
+  // Lets go of the sinks of the form's events.
+  void DisconnectEvents();
+
   // Null once the node is destroyed.
   dom::Node* node() const { return node_; }
   HTMLDocument* owner() const { return document_; }
 
-  void NodeDestroyed() override { node_ = nullptr; }
+  void NodeDestroyed() override {
+    node_ = nullptr;
+    DisconnectEvents();
+  }
 
  protected:
   void* FindInterface(REFIID riid) override;
@@ -79,6 +98,8 @@ class HTMLNode final : public platform::ComObject<IHTMLDOMNode>,
   ~HTMLNode() override;
 
   HRESULT ReturnNode(dom::Node* node, IHTMLDOMNode** out);
+  // False for a node that is no form.
+  bool MakeFormEvents();
 
   // Borrowed: the document owns this wrapper.
   HTMLDocument* document_;
@@ -88,6 +109,8 @@ class HTMLNode final : public platform::ComObject<IHTMLDOMNode>,
   ULONG refs_ = 0;
   // Made at the first get_style and kept in the document's pool, like the wrapper itself.
   HTMLStyle* style_ = nullptr;
+  // A form's events; while there are any, the wrapper is never given back for another node.
+  std::unique_ptr<platform::ConnectionPoints> events_;
 };
 
 }  // namespace host::com

@@ -6,23 +6,13 @@
 #include "platform/browser/html_document.h"
 
 namespace host::com {
-namespace {
-
-// Our browsers are the only IWebBrowser2 objects whose dynamic type is WebBrowser.
-WebBrowser* Ours(IWebBrowser2* browser) {
-  return browser ? dynamic_cast<WebBrowser*>(browser) : nullptr;
-}
-
-}  // namespace
 
 platform::ComPtr<IWebBrowser2> OpenBrowser(const std::string& path, UINT system_code_page,
                                            std::string& error) {
-  try {
-    return MakeBrowser(dom::LoadDocument(path, system_code_page));
-  } catch (const dom::LoadError& e) {
-    error = e.what();
-    return nullptr;
-  }
+  std::shared_ptr<Page> page = LoadPage(path, system_code_page, error);
+  if (!page) return nullptr;
+  dom::Document* top = page->document.get();
+  return platform::MakeComObject<WebBrowser>(std::move(page), top, nullptr);
 }
 
 platform::ComPtr<IWebBrowser2> MakeBrowser(std::unique_ptr<dom::Document> document) {
@@ -32,25 +22,53 @@ platform::ComPtr<IWebBrowser2> MakeBrowser(std::unique_ptr<dom::Document> docume
   return platform::MakeComObject<WebBrowser>(std::move(page), top, nullptr);
 }
 
+platform::ComPtr<IWebBrowser2> MakeBlankBrowser() {
+  std::unique_ptr<dom::Document> blank = dom::ParseHtml("");
+  blank->set_path("about:blank");
+  return MakeBrowser(std::move(blank));
+}
+
+std::shared_ptr<Page> LoadPage(const std::string& path, UINT system_code_page, std::string& error) {
+  try {
+    auto page = std::make_shared<Page>();
+    page->document = dom::LoadDocument(path, system_code_page);
+    return page;
+  } catch (const dom::LoadError& e) {
+    error = e.what();
+    return nullptr;
+  }
+}
+
+bool ShowPage(IWebBrowser2* browser, std::shared_ptr<Page> page) {
+  WebBrowser* ours = AsWebBrowser(browser);
+  if (!ours || !page) return false;
+  ours->Navigate(std::move(page));
+  return true;
+}
+
+void CloseBrowser(IWebBrowser2* browser) {
+  if (WebBrowser* ours = AsWebBrowser(browser)) ours->Close();
+}
+
 dom::Document* DocumentOf(IWebBrowser2* browser) {
-  WebBrowser* ours = Ours(browser);
+  WebBrowser* ours = AsWebBrowser(browser);
   return ours ? ours->document() : nullptr;
 }
 
 FaultPlan* FaultsOf(IWebBrowser2* browser) {
-  WebBrowser* ours = Ours(browser);
+  WebBrowser* ours = AsWebBrowser(browser);
   return ours ? &ours->page()->faults : nullptr;
 }
 
 bool SetReadyState(IWebBrowser2* browser, READYSTATE state) {
-  WebBrowser* ours = Ours(browser);
+  WebBrowser* ours = AsWebBrowser(browser);
   if (!ours || state < READYSTATE_UNINITIALIZED || state > READYSTATE_COMPLETE) return false;
   ours->set_ready_state(state);
   return true;
 }
 
 int StopCalls(IWebBrowser2* browser) {
-  WebBrowser* ours = Ours(browser);
+  WebBrowser* ours = AsWebBrowser(browser);
   return ours ? ours->stop_calls() : -1;
 }
 
@@ -64,15 +82,23 @@ platform::ComPtr<IDispatch> WindowObject(IWebBrowser2* browser) {
   return platform::ComPtr<IDispatch>(window.Get());
 }
 
+std::vector<platform::ComPtr<IWebBrowser2>> ChildFrames(IWebBrowser2* browser) {
+  std::vector<platform::ComPtr<IWebBrowser2>> frames;
+  if (WebBrowser* ours = AsWebBrowser(browser)) {
+    for (const EmbeddedItem& item : ours->embeddings()) {
+      platform::ComPtr<IWebBrowser2> frame;
+      if (SUCCEEDED(item.object.As(&frame))) frames.push_back(frame);
+    }
+  }
+  return frames;
+}
+
 std::vector<platform::ComPtr<IWebBrowser2>> FrameBrowsers(IWebBrowser2* browser) {
   std::vector<platform::ComPtr<IWebBrowser2>> frames;
-  WebBrowser* ours = Ours(browser);
-  if (!ours) return frames;
-  for (const EmbeddedItem& item : ours->embeddings()) {
-    platform::ComPtr<IWebBrowser2> frame;
-    if (FAILED(item.object.As(&frame))) continue;
-    frames.push_back(frame);
-    for (auto& inner : FrameBrowsers(frame.Get())) frames.push_back(std::move(inner));
+  for (platform::ComPtr<IWebBrowser2>& frame : ChildFrames(browser)) {
+    std::vector<platform::ComPtr<IWebBrowser2>> inner = FrameBrowsers(frame.Get());
+    frames.push_back(std::move(frame));
+    for (auto& below : inner) frames.push_back(std::move(below));
   }
   return frames;
 }

@@ -21,6 +21,16 @@ platform::ComPtr<IWebBrowser2> OpenBrowser(const std::string& path, UINT system_
 // The browser of a tree already built (by hand, in tests).
 platform::ComPtr<IWebBrowser2> MakeBrowser(std::unique_ptr<dom::Document> document);
 
+// The top-level browser of a new window, showing the empty page "about:blank".
+platform::ComPtr<IWebBrowser2> MakeBlankBrowser();
+
+// A page with its frames, loaded to be shown; null with `error` as for OpenBrowser.
+std::shared_ptr<Page> LoadPage(const std::string& path, UINT system_code_page, std::string& error);
+// Shows the page in the browser (see WebBrowser::Navigate); false for a foreign browser.
+bool ShowPage(IWebBrowser2* browser, std::shared_ptr<Page> page);
+// The window of the browser closes (see WebBrowser::Close).
+void CloseBrowser(IWebBrowser2* browser);
+
 // The following take any browser of this host (the top one or a frame's) and answer null,
 // false or -1 for a foreign object.
 
@@ -37,8 +47,9 @@ int StopCalls(IWebBrowser2* browser);
 // see it; null when there is none.
 platform::ComPtr<IDispatch> WindowObject(IWebBrowser2* browser);
 
-// The browsers of the frames below `browser` whose documents loaded, in document order, each
-// frame's own frames after it.
+// The browsers of the frames of the page that `browser` shows whose documents loaded, in
+// document order: its own frames only, or with each frame's own frames after it.
+std::vector<platform::ComPtr<IWebBrowser2>> ChildFrames(IWebBrowser2* browser);
 std::vector<platform::ComPtr<IWebBrowser2>> FrameBrowsers(IWebBrowser2* browser);
 
 // The tree node behind a node or element object of this host, or null.

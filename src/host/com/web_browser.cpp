@@ -5,27 +5,66 @@
 namespace host::com {
 
 WebBrowser::WebBrowser(std::shared_ptr<Page> page, dom::Document* document, WebBrowser* parent)
-    : page_(std::move(page)), document_(document), parent_(parent) {
-  // Built once: the loader has already made every frame's document, and identity of the
-  // embedded objects must hold across enumerations.
-  for (const dom::Embedding& embedding : document_->Embeddings()) {
-    const bool frame = embedding.element->HasTag("frame") || embedding.element->HasTag("iframe");
-    if (frame && embedding.document) {
-      auto child = platform::MakeComObject<WebBrowser>(page_, embedding.document, this);
-      embeddings_.push_back({embedding.element, platform::ComPtr<IUnknown>(child->Unknown())});
-    } else if (!frame) {
-      auto object = platform::MakeComObject<EmbeddedObject>();
-      embeddings_.push_back({embedding.element, platform::ComPtr<IUnknown>(object->Unknown())});
-    }
-  }
+    : parent_(parent) {
+  points_.Add(this, DIID_DWebBrowserEvents2, true);
+  Show(std::move(page), document);
 }
 
 WebBrowser::~WebBrowser() {
   // Frames that callers still hold become top-level browsers of their own.
-  for (EmbeddedItem& item : embeddings_) {
-    platform::ComPtr<IWebBrowser2> child;
-    if (SUCCEEDED(item.object.As(&child))) static_cast<WebBrowser*>(child.Get())->parent_ = nullptr;
+  const auto orphan = [](ShownPage& shown) {
+    for (EmbeddedItem& item : shown.embeddings) {
+      platform::ComPtr<IWebBrowser2> child;
+      if (SUCCEEDED(item.object.As(&child)))
+        static_cast<WebBrowser*>(child.Get())->parent_ = nullptr;
+    }
+  };
+  orphan(*shown_);
+  for (const std::unique_ptr<ShownPage>& earlier : earlier_) orphan(*earlier);
+}
+
+void WebBrowser::Show(std::shared_ptr<Page> page, dom::Document* document) {
+  auto shown = std::make_unique<ShownPage>();
+  shown->page = std::move(page);
+  shown->document = document;
+  // Built once: the loader has already made every frame's document, and identity of the
+  // embedded objects must hold across enumerations.
+  for (const dom::Embedding& embedding : document->Embeddings()) {
+    const bool frame = embedding.element->HasTag("frame") || embedding.element->HasTag("iframe");
+    if (frame && embedding.document) {
+      auto child = platform::MakeComObject<WebBrowser>(shown->page, embedding.document, this);
+      shown->embeddings.push_back(
+          {embedding.element, platform::ComPtr<IUnknown>(child->Unknown())});
+    } else if (!frame) {
+      auto object = platform::MakeComObject<EmbeddedObject>();
+      shown->embeddings.push_back(
+          {embedding.element, platform::ComPtr<IUnknown>(object->Unknown())});
+    }
   }
+  if (shown_) earlier_.push_back(std::move(shown_));
+  shown_ = std::move(shown);
+}
+
+void WebBrowser::Navigate(std::shared_ptr<Page> page) {
+  dom::Document* document = page->document.get();
+  Show(std::move(page), document);
+  set_ready_state(READYSTATE_LOADING);
+}
+
+void WebBrowser::Close() {
+  const auto close = [](ShownPage& shown) {
+    if (shown.document_object) shown.document_object->Disconnect();
+    for (EmbeddedItem& item : shown.embeddings) {
+      platform::ComPtr<IWebBrowser2> child;
+      if (SUCCEEDED(item.object.As(&child))) static_cast<WebBrowser*>(child.Get())->Close();
+    }
+  };
+  close(*shown_);
+  for (const std::unique_ptr<ShownPage>& earlier : earlier_) close(*earlier);
+  // Taken out first: a value's last release may call back into this browser.
+  const std::map<std::u16string, platform::Variant> gone = std::move(properties_);
+  properties_.clear();
+  events().Disconnect();
 }
 
 void* WebBrowser::FindInterface(REFIID riid) {
@@ -39,13 +78,18 @@ HRESULT WebBrowser::Stop() {
   return S_OK;
 }
 
+HTMLDocument& WebBrowser::DocumentObject() {
+  if (!shown_->document_object) shown_->document_object = std::make_unique<HTMLDocument>(this);
+  return *shown_->document_object;
+}
+
 HRESULT WebBrowser::get_Document(IDispatch** document) {
   if (!document) return E_POINTER;
   *document = nullptr;
-  if (page_->faults.document_fails) return E_FAIL;
-  if (!document_object_) document_object_ = std::make_unique<HTMLDocument>(this);
-  document_object_->AddRef();
-  *document = static_cast<IHTMLDocument2*>(document_object_.get());
+  if (page()->faults.document_fails) return E_FAIL;
+  HTMLDocument& object = DocumentObject();
+  object.AddRef();
+  *document = static_cast<IHTMLDocument2*>(&object);
   return S_OK;
 }
 
@@ -74,7 +118,7 @@ void WebBrowser::set_ready_state(READYSTATE state) {
   ready_state_ = state;
   static constexpr const char* kNames[] = {"uninitialized", "loading", "loaded", "interactive",
                                            "complete"};
-  document_->set_ready_state(kNames[state]);
+  document()->set_ready_state(kNames[state]);
 }
 
 WebBrowser* WebBrowser::TopLevel() {
@@ -89,6 +133,19 @@ HRESULT WebBrowser::QueryService(REFGUID service, REFIID riid, void** object) {
   if (service == SID_STopLevelBrowser) return TopLevel()->QueryInterface(riid, object);
   if (service == SID_SWebBrowserApp) return QueryInterface(riid, object);
   return E_NOTIMPL;
+}
+
+HRESULT WebBrowser::EnumConnectionPoints(IEnumConnectionPoints** points) {
+  return points_.Enum(points);
+}
+
+HRESULT WebBrowser::FindConnectionPoint(REFIID riid, IConnectionPoint** point) {
+  return points_.Find(riid, point);
+}
+
+WebBrowser* AsWebBrowser(IWebBrowser2* browser) {
+  // Our browsers are the only IWebBrowser2 objects whose dynamic type is WebBrowser.
+  return browser ? dynamic_cast<WebBrowser*>(browser) : nullptr;
 }
 
 }  // namespace host::com
