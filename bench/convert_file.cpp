@@ -98,11 +98,7 @@ int Fail(const std::string& message, int code) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
-  for (const std::string_view arg : args) {
-    if (arg == "--") break;
-    if (arg == "--help")
-      return drivers::WriteOut(kUsage) ? 0 : Fail("cannot write to standard output", 1);
-  }
+  if (const std::optional<int> status = drivers::Help("convert_file", args, kUsage)) return *status;
   Options options;
   if (const std::string error = Parse(args, options); !error.empty())
     return Fail(error + "\nTry 'convert_file --help'.", 2);

@@ -13,9 +13,12 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "driver_support.h"
 #include "engine/convert_script.h"
 #include "engine/tables.h"
 #include "engine/types.h"
@@ -177,18 +180,35 @@ void Run(engine::TConvDirection direction) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const std::string_view mode = argc == 2 ? std::string_view(argv[1]) : std::string_view();
-  engine::TConvDirection direction;
-  if (mode == "trad") {
+constexpr char kUsage[] =
+    "usage: convert_lines trad|simp < input > output\n"
+    "  trad    convert UTF-8 lines to Traditional script\n"
+    "  simp    convert UTF-8 lines to Simplified script\n"
+    "  --help  show this text\n";
+
+// What is wrong with the arguments, or nothing, with the direction set.
+std::string ParseArgs(const std::vector<std::string_view>& args,
+                      engine::TConvDirection& direction) {
+  if (args.empty()) return "missing DIRECTION (trad or simp)";
+  if (args[0] == "trad")
     direction = engine::cdToTraditional;
-  } else if (mode == "simp") {
+  else if (args[0] == "simp")
     direction = engine::cdToSimplified;
-  } else {
-    std::fprintf(stderr,
-                 "usage: convert_lines trad|simp < input > output\n"
-                 "  trad  convert UTF-8 lines to Traditional script\n"
-                 "  simp  convert UTF-8 lines to Simplified script\n");
+  else if (args[0].size() > 1 && args[0][0] == '-')
+    return "unknown option '" + std::string(args[0]) + "'";
+  else
+    return "unknown direction '" + std::string(args[0]) + "' (use trad or simp)";
+  if (args.size() > 1) return "unexpected argument '" + std::string(args[1]) + "' after DIRECTION";
+  return "";
+}
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (const std::optional<int> status = drivers::Help("convert_lines", args, kUsage))
+    return *status;
+  engine::TConvDirection direction = engine::cdNone;
+  if (const std::string error = ParseArgs(args, direction); !error.empty()) {
+    std::fprintf(stderr, "convert_lines: %s\nTry 'convert_lines --help'.\n", error.c_str());
     return 2;
   }
   try {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <exception>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "browser/frames.h"
 #include "browser/page_conversion.h"
 #include "browser/shared_state.h"
+#include "driver_support.h"
 #include "engine/types.h"
 #include "host/com/open_browser.h"
 #include "host/dom/document.h"
@@ -40,7 +42,8 @@ constexpr char kUsage[] =
     "  --automatic       convert as the helper does when a download completes\n"
     "  --alter-charset   let the conversion change the declared character set\n"
     "  --machine DIR     attach the machine folder DIR first (its system code page)\n"
-    "  --save OUT        write the page to OUT and its frames beside it\n";
+    "  --save OUT        write the page to OUT and its frames beside it\n"
+    "  --help            show this text\n";
 
 struct Options {
   std::string page;
@@ -52,48 +55,50 @@ struct Options {
   bool alter_charset = false;
 };
 
-// False on any misuse; every option may come once, before or after PAGE.
-bool ParseArgs(int argc, char** argv, Options& options) {
+// What is wrong with the arguments, or nothing; every option may come once, before or after PAGE.
+std::string ParseArgs(const std::vector<std::string_view>& args, Options& options) {
   bool have_to = false;
-  bool have_save = false;
   bool have_machine = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    const bool has_value = i + 1 < argc;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    const bool takes_value = arg == "--to" || arg == "--save" || arg == "--machine";
+    if (takes_value && (i + 1 == args.size() || args[i + 1].empty()))
+      return std::string(arg) + " needs a value";
     if (arg == "--to") {
-      if (have_to || !has_value) return false;
-      const std::string_view value = argv[++i];
-      if (value == "trad") {
+      if (have_to) return "--to given twice";
+      const std::string_view value = args[++i];
+      if (value == "trad")
         options.direction = engine::cdToTraditional;
-      } else if (value == "simp") {
+      else if (value == "simp")
         options.direction = engine::cdToSimplified;
-      } else {
-        return false;
-      }
+      else
+        return "unknown direction '" + std::string(value) + "' (use trad or simp)";
       have_to = true;
     } else if (arg == "--save") {
-      if (have_save || !has_value) return false;
-      options.out = argv[++i];
-      have_save = !options.out.empty();
-      if (!have_save) return false;
+      if (!options.out.empty()) return "--save given twice";
+      options.out = args[++i];
     } else if (arg == "--machine") {
-      if (have_machine || !has_value) return false;
-      options.machine = argv[++i];
-      have_machine = !options.machine.empty();
-      if (!have_machine) return false;
+      if (have_machine) return "--machine given twice";
+      options.machine = args[++i];
+      have_machine = true;
     } else if (arg == "--forced") {
       options.forced = true;
     } else if (arg == "--automatic") {
       options.automatic = true;
     } else if (arg == "--alter-charset") {
       options.alter_charset = true;
-    } else if (arg.starts_with("-") || !options.page.empty()) {
-      return false;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return "unknown option '" + std::string(arg) + "'";
+    } else if (!options.page.empty()) {
+      return "unexpected argument '" + std::string(arg) + "' after PAGE";
     } else {
       options.page = std::string(arg);
     }
   }
-  return have_to && have_save && !options.page.empty();
+  if (options.page.empty()) return "missing PAGE";
+  if (!have_to) return "missing --to trad|simp";
+  if (options.out.empty()) return "missing --save OUT";
+  return "";
 }
 
 // The page's charset labels are ASCII; anything else would show as "?".
@@ -158,6 +163,17 @@ void CollectDocuments(IWebBrowser2* browser, std::vector<Entry>& entries) {
   }
 }
 
+// What loading passed over (frames not loaded and why), the page's first, then its frames'.
+void PrintWarnings(const host::dom::Document& page) {
+  std::vector<const host::dom::Document*> documents{&page};
+  for (std::size_t i = 0; i < documents.size(); ++i) {
+    for (const std::string& warning : documents[i]->warnings())
+      std::fprintf(stderr, "convert_page: %s: %s\n", documents[i]->path().c_str(), warning.c_str());
+    for (const host::dom::Embedding& embedding : documents[i]->Embeddings())
+      if (embedding.document) documents.push_back(embedding.document);
+  }
+}
+
 int Run(const Options& options) {
   std::string error;
   if (!options.machine.empty() && !platform::OpenMachineFolder(options.machine, error)) {
@@ -170,6 +186,7 @@ int Run(const Options& options) {
     std::fprintf(stderr, "convert_page: %s\n", error.c_str());
     return 1;
   }
+  PrintWarnings(*host::com::DocumentOf(browser.Get()));
   browser::SharedState::Get().Update([&](browser::Settings& settings) {
     settings.alter_charset = options.alter_charset;
     settings.system_code_page = code_page;
@@ -202,6 +219,10 @@ int Run(const Options& options) {
                 RecordedCharset(entry.browser.Get()).c_str(),
                 DescribeOutcome(outcome == outcomes.end() ? nullptr : &outcome->second).c_str());
   }
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "convert_page: cannot write to standard output\n");
+    return 1;
+  }
   const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
   std::fprintf(stderr, "converted in %lld ms\n", ms);
   return 0;
@@ -210,9 +231,11 @@ int Run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (const std::optional<int> status = drivers::Help("convert_page", args, kUsage)) return *status;
   Options options;
-  if (!ParseArgs(argc, argv, options)) {
-    std::fputs(kUsage, stderr);
+  if (const std::string error = ParseArgs(args, options); !error.empty()) {
+    std::fprintf(stderr, "convert_page: %s\nTry 'convert_page --help'.\n", error.c_str());
     return 2;
   }
   try {

@@ -101,4 +101,17 @@ bool WriteOut(std::string_view bytes) {
          std::fflush(stdout) == 0;
 }
 
+std::optional<int> Help(std::string_view program, const std::vector<std::string_view>& args,
+                        std::string_view usage) {
+  for (const std::string_view arg : args) {
+    if (arg == "--") break;
+    if (arg != "--help") continue;
+    if (WriteOut(usage)) return 0;
+    std::fprintf(stderr, "%.*s: cannot write to standard output\n",
+                 static_cast<int>(program.size()), program.data());
+    return 1;
+  }
+  return std::nullopt;
+}
+
 }  // namespace drivers

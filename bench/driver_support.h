@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/types.h"
 #include "platform/win32/files.h"
@@ -40,5 +41,10 @@ class FileWriter {
 
 // Writes to standard output; false when the bytes did not all reach it (flushed at once).
 bool WriteOut(std::string_view bytes);
+
+// When "--help" is among `args` (before any "--"), prints `usage` on standard output and gives
+// the exit code: 0, or 1 with a message when standard output cannot be written.
+std::optional<int> Help(std::string_view program, const std::vector<std::string_view>& args,
+                        std::string_view usage);
 
 }  // namespace drivers

@@ -208,10 +208,59 @@ TEST_F(DriversTest, EveryBadArgumentIsNamed) {
   EXPECT_EQ(option.code, 2);
   EXPECT_EQ(option.err, "detect_file: unknown option '--fast'\nTry 'detect_file --help'.\n");
   EXPECT_EQ(option.out, "");
+
+  const struct {
+    const char* program;
+    const char* name;
+    std::vector<std::string> args;
+    std::string message;
+  } others[] = {
+      {KESTROVA_CONVERT_LINES, "convert_lines", {}, "missing DIRECTION (trad or simp)"},
+      {KESTROVA_CONVERT_LINES,
+       "convert_lines",
+       {"trad2"},
+       "unknown direction 'trad2' (use trad or simp)"},
+      {KESTROVA_CONVERT_LINES,
+       "convert_lines",
+       {"simp", "x"},
+       "unexpected argument 'x' after DIRECTION"},
+      {KESTROVA_CONVERT_LINES, "convert_lines", {"-t"}, "unknown option '-t'"},
+      {KESTROVA_CONVERT_PAGE, "convert_page", {"--to", "trad", "--save", out}, "missing PAGE"},
+      {KESTROVA_CONVERT_PAGE, "convert_page", {in, "--save", out}, "missing --to trad|simp"},
+      {KESTROVA_CONVERT_PAGE, "convert_page", {in, "--to", "trad"}, "missing --save OUT"},
+      {KESTROVA_CONVERT_PAGE,
+       "convert_page",
+       {in, "--to", "both", "--save", out},
+       "unknown direction 'both' (use trad or simp)"},
+      {KESTROVA_CONVERT_PAGE,
+       "convert_page",
+       {in, "--to", "trad", "--save"},
+       "--save needs a value"},
+      {KESTROVA_CONVERT_PAGE,
+       "convert_page",
+       {in, "--to", "trad", "--to", "simp", "--save", out},
+       "--to given twice"},
+      {KESTROVA_CONVERT_PAGE,
+       "convert_page",
+       {in, in, "--to", "trad", "--save", out},
+       "unexpected argument '" + in + "' after PAGE"},
+      {KESTROVA_CONVERT_PAGE,
+       "convert_page",
+       {in, "--force", "--to", "trad", "--save", out},
+       "unknown option '--force'"},
+  };
+  for (const auto& c : others) {
+    const Result r = Run(c.program, c.args);
+    EXPECT_EQ(r.code, 2) << c.message;
+    EXPECT_EQ(r.err, std::string(c.name) + ": " + c.message + "\nTry '" + c.name + " --help'.\n");
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_FALSE(fs::exists(Path("out")));
 }
 
 TEST_F(DriversTest, HelpGoesToStandardOutputAndAFailedWriteIsAFailure) {
-  for (const char* program : {KESTROVA_CONVERT_FILE, KESTROVA_DETECT_FILE}) {
+  for (const char* program : {KESTROVA_CONVERT_FILE, KESTROVA_DETECT_FILE, KESTROVA_CONVERT_LINES,
+                              KESTROVA_CONVERT_PAGE}) {
     SCOPED_TRACE(program);
     Result r = Run(program, {"--help"});
     EXPECT_EQ(r.code, 0);
@@ -225,6 +274,20 @@ TEST_F(DriversTest, HelpGoesToStandardOutputAndAFailedWriteIsAFailure) {
   const Result r = Run(KESTROVA_DETECT_FILE, {Path("a").string()}, "/dev/full");
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.err, "detect_file: cannot write to standard output\n");
+
+  // The converters' own output.
+  WriteFile(Path("lines"), "x\n");
+  Result lines = Run(KESTROVA_CONVERT_LINES, {"trad"}, "/dev/full", Path("lines").string());
+  EXPECT_EQ(lines.code, 1);
+  EXPECT_EQ(lines.err, "convert_lines: cannot write to standard output\n");
+  WriteFile(Path("page.html"), "<p>x</p>");
+  Result page =
+      Run(KESTROVA_CONVERT_PAGE,
+          {Path("page.html").string(), "--to", "trad", "--save", Path("o/p.html").string()},
+          "/dev/full");
+  EXPECT_EQ(page.code, 1);
+  EXPECT_NE(page.err.find("convert_page: cannot write to standard output\n"), std::string::npos)
+      << page.err;
 }
 
 // The detection corpus: each file's name starts with the answer it should give.

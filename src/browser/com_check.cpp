@@ -4,36 +4,14 @@
 
 #include "platform/com/bstr.h"
 #include "platform/com/variant.h"
+#include "platform/win32/error_text.h"
 
 namespace browser {
 namespace {
 
-struct CodeText {
-  HRESULT code;
-  const char* text;
-};
-
-// The failures that the browser's objects answer, and the walkers' own.
-constexpr CodeText kCodeTexts[] = {
-    {E_NOTIMPL, "not implemented"},
-    {E_NOINTERFACE, "no such interface"},
-    {E_POINTER, "no object where one was needed"},
-    {E_ABORT, "the operation was aborted"},
-    {E_FAIL, "unspecified error"},
-    {E_UNEXPECTED, "unexpected failure"},
-    {E_ACCESSDENIED, "access denied"},
-    {E_OUTOFMEMORY, "out of memory"},
-    {E_INVALIDARG, "invalid argument"},
-    {DISP_E_MEMBERNOTFOUND, "no such member"},
-    {DISP_E_UNKNOWNNAME, "unknown name"},
-    {DISP_E_TYPEMISMATCH, "a value of the wrong type"},
-    {DISP_E_EXCEPTION, "the object raised an error"},
-};
-
 std::string Describe(HRESULT code) {
-  for (const CodeText& c : kCodeTexts)
-    if (c.code == code) return std::string("A call to the browser failed: ") + c.text;
-  return "A call to the browser failed";
+  const std::string text = platform::HresultText(code);
+  return "A call to the browser failed" + (text.empty() ? "" : ": " + text);
 }
 
 }  // namespace

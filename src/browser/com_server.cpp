@@ -149,9 +149,13 @@ HRESULT ComServer::UnregisterServer() {
   if (const std::shared_ptr<const platform::TypeLibrary> library = TypeLibrary())
     platform::UnregisterTypeLibrary(*library);
   platform::Registry classes(HKEY_CLASSES_ROOT);
+  // A key that is not there is no failure; one that stays is (a registry that cannot be saved).
+  const auto remove = [&](const std::string& path) {
+    if (!classes.DeleteKey(path) && classes.KeyExists(path)) ok = false;
+  };
   for (const ClassInfo& info : Classes()) {
-    classes.DeleteKey("CLSID\\" + platform::StringFromGUID(info.clsid));
-    if (const std::string prog_id = ProgId(info); !prog_id.empty()) classes.DeleteKey(prog_id);
+    remove("CLSID\\" + platform::StringFromGUID(info.clsid));
+    if (const std::string prog_id = ProgId(info); !prog_id.empty()) remove(prog_id);
     try {
       if (info.update_registry) info.update_registry(false);
     } catch (...) {

@@ -6,6 +6,7 @@
 #include "host/console_text.h"
 #include "platform/win32/clipboard.h"
 #include "platform/win32/code_pages.h"
+#include "platform/win32/error_text.h"
 #include "platform/win32/global_memory.h"
 
 namespace host {
@@ -37,9 +38,20 @@ std::optional<std::string> ReadClipboardText(std::string& error) {
   return text;
 }
 
+// Why the clipboard did not open, as the person can act on it.
+std::string CannotOpen() {
+  const DWORD error = GetLastError();
+  if (error == ERROR_ACCESS_DENIED)
+    return "cannot open the clipboard: another program holds it open; try again when it is done";
+  if (error == ERROR_INVALID_DATA)
+    return "cannot open the clipboard: the machine's clipboard.txt does not read as a clipboard "
+           "(delete it to start with an empty clipboard)";
+  return "cannot open the clipboard: " + platform::ErrorText(error);
+}
+
 int GetText(const Console& console) {
   if (!OpenClipboard(nullptr)) {
-    console.err << "cannot open the clipboard\n";
+    console.err << CannotOpen() << '\n';
     return kExitFailed;
   }
   std::string error;
@@ -61,7 +73,7 @@ int GetText(const Console& console) {
 // Puts `size` bytes (the terminating zero included) on the clipboard, replacing what it held.
 int PutText(UINT format, const void* data, std::size_t size, const Console& console) {
   if (!OpenClipboard(nullptr)) {
-    console.err << "cannot open the clipboard\n";
+    console.err << CannotOpen() << '\n';
     return kExitFailed;
   }
   int status = kExitFailed;
@@ -77,12 +89,13 @@ int PutText(UINT format, const void* data, std::size_t size, const Console& cons
       block = nullptr;
       status = kExitOk;
     } else {
-      console.err << "cannot put text on the clipboard: error " << GetLastError() << '\n';
+      console.err << "cannot put text on the clipboard: " << platform::ErrorText(GetLastError())
+                  << '\n';
     }
   }
   if (block) GlobalFree(block);
   if (!CloseClipboard() && status == kExitOk) {
-    console.err << "cannot save the clipboard: error " << GetLastError() << '\n';
+    console.err << "cannot save the clipboard: " << platform::ErrorText(GetLastError()) << '\n';
     status = kExitFailed;
   }
   return status;

@@ -5,6 +5,7 @@
 #include "host/test_support.h"
 #include "platform/machine.h"
 #include "platform/win32/clipboard.h"
+#include "platform/win32/files.h"
 #include "platform/win32/global_memory.h"
 
 namespace host {
@@ -114,10 +115,32 @@ TEST_F(ClipboardCommandTest, SaysWhenTheClipboardCannotBeOpened) {
     const Outcome outcome = RunBrowser(On(words));
     EXPECT_EQ(outcome.exit_code, 1) << words[1];
     EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err, "cannot open the clipboard\n") << words[1];
+    EXPECT_EQ(outcome.err,
+              "cannot open the clipboard: another program holds it open; try again when it is "
+              "done\n")
+        << words[1];
   }
   CloseClipboard();
   EXPECT_EQ(RunBrowser(On({"clipboard", "get"})).err, "clipboard holds no text\n");
+}
+
+// A clipboard file that does not read is said to be so, never taken for an empty clipboard.
+TEST_F(ClipboardCommandTest, AJunkClipboardFileIsReported) {
+  ASSERT_EQ(RunBrowser(On({"clipboard", "set", "x"})).exit_code, 0);
+  ASSERT_TRUE(platform::WriteFileAtomic(machine() + "/clipboard.txt", "13 4100\njunk\n"));
+  const Outcome attach = RunBrowser(On({"clipboard", "get"}));
+  EXPECT_EQ(attach.exit_code, 1);
+  EXPECT_EQ(attach.err, "cannot open the machine folder " + machine() + ": " + machine() +
+                            "/clipboard.txt, line 2: a line starts with a format number (mend "
+                            "that line, or delete the file to start with an empty clipboard)\n");
+
+  // Spoilt while a process runs: its clipboard stays shut.
+  ASSERT_TRUE(platform::WriteFileAtomic(machine() + "/clipboard.txt", "13 4100\n"));
+  Reattach();
+  ASSERT_TRUE(platform::WriteFileAtomic(machine() + "/clipboard.txt", "13 410\n"));
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+  EXPECT_FALSE(OpenClipboard(nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_DATA);
 }
 
 TEST_F(ClipboardCommandTest, RunsInProcessToo) {

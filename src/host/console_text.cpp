@@ -37,9 +37,16 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 }  // namespace
 
+// Pages are held as text nodes by the hundred thousand, so each string gets the room it needs
+// and no more: a unit for each byte that starts a sequence, two for a four-byte one.
 DecodedUtf8 Utf8ToUtf16(std::string_view utf8) {
   DecodedUtf8 result;
-  result.text.reserve(utf8.size());
+  std::size_t units = 0;
+  for (const char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    units += ((byte & 0xC0) != 0x80) + (byte >= 0xF0);
+  }
+  result.text.reserve(units);
   for (std::size_t i = 0; i < utf8.size();) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
     const int length = SequenceLength(lead);
@@ -73,7 +80,9 @@ DecodedUtf8 Utf8ToUtf16(std::string_view utf8) {
 
 std::string Utf16ToUtf8(std::u16string_view text) {
   std::string out;
-  out.reserve(text.size() * 3);
+  std::size_t bytes = 0;
+  for (const char16_t unit : text) bytes += unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+  out.reserve(bytes);  // a pair's two units count six bytes for its four
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t unit = text[i];
     if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&

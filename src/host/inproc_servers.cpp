@@ -2,6 +2,7 @@
 
 #include "platform/com/class_factory.h"
 #include "platform/com/com_ptr.h"
+#include "platform/win32/error_text.h"
 
 namespace host {
 
@@ -51,7 +52,7 @@ HMODULE ServerLibraries::Load(const std::string& path, std::string& error) {
     if (library.path == path) return library.module;
   HMODULE module = LoadLibraryA(path.c_str());
   if (!module) {
-    error = "cannot load " + path + " (error " + std::to_string(GetLastError()) + ")";
+    error = "cannot load " + path + ": " + platform::ErrorText(GetLastError());
     return nullptr;
   }
   libraries_.push_back({module, path});

@@ -72,5 +72,52 @@ TEST_F(MachineCommandTest, SaysWhichSettingCannotBeSet) {
       0u);
 }
 
+// Processes that share a machine folder take turns: what each changes survives the others,
+// whatever order they come in. Several rounds, so that they do meet.
+TEST(SharedMachineTest, ChangesOfProcessesAtOnceAllSurvive) {
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    const testing::TempFolder folder;
+    const std::string machine = folder.Path("machine");
+    const auto on = [&](std::vector<std::string> words) {
+      words.insert(words.begin(), {"--machine", machine});
+      return words;
+    };
+    for (const Outcome& outcome : testing::RunBrowsersAtOnce({
+             on({"machine", "set", "system-code-page", "950"}),
+             on({"machine", "set", "windows-family", "95"}),
+             on({"machine", "set", "executable-name", "iexplore.exe"}),
+             on({"regsvr", testing::kTestLibraryPath}),
+             on({"regsvr", testing::kOtherLibraryPath}),
+         }))
+      EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+    EXPECT_EQ(RunBrowser(on({"machine", "show"})).out,
+              "system-code-page=950\nwindows-family=95\nmissing-code-pages=\nhklm-read-only=0\n"
+              "executable-name=iexplore.exe\n");
+    std::string error;
+    platform::ResetMachine();
+    ASSERT_TRUE(platform::OpenMachineFolder(machine, error)) << error;
+    EXPECT_EQ(
+        testing::ReadRegistryString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Kestrova Host Test", "Library"),
+        testing::kTestLibraryPath);
+    EXPECT_EQ(testing::ReadRegistryString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Kestrova Host Test Other",
+                                          "Library"),
+              testing::kOtherLibraryPath);
+
+    // And both go when both unregister at once.
+    for (const Outcome& outcome : testing::RunBrowsersAtOnce({
+             on({"regsvr", "-u", testing::kTestLibraryPath}),
+             on({"regsvr", "-u", testing::kOtherLibraryPath}),
+         }))
+      EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+    platform::ResetMachine();
+    ASSERT_TRUE(platform::OpenMachineFolder(machine, error)) << error;
+    EXPECT_FALSE(testing::RegistryKeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Kestrova Host Test"));
+    EXPECT_FALSE(
+        testing::RegistryKeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Kestrova Host Test Other"));
+    platform::ResetMachine();
+  }
+}
+
 }  // namespace
 }  // namespace host

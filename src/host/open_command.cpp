@@ -169,7 +169,10 @@ bool Act(const Action& action, const OpenOptions& options, Session& session,
 }
 
 // Shows the toolbars in the browser's window, does what the person asked in it, and closes it.
-bool Browse(BrowserWindow& window, const OpenOptions& options, const Console& console) {
+// False when something asked of the page failed; `drawn` false when its picture could not be
+// written.
+bool Browse(BrowserWindow& window, const OpenOptions& options, const Console& console,
+            bool& drawn) {
   ScriptTarget target;
   std::string error;
   bool ok = FindTarget(window.browser(), options.in_frame, target, error);
@@ -188,8 +191,8 @@ bool Browse(BrowserWindow& window, const OpenOptions& options, const Console& co
     for (std::size_t i = 0; ok && i < options.actions.size(); ++i)
       ok = Act(options.actions[i], options, session, console);
     if (ok && !options.screenshot.empty()) {
-      ok = bands.Screenshot(options.screenshot, error);
-      if (!ok) console.err << error << '\n';
+      drawn = bands.Screenshot(options.screenshot, error);
+      if (!drawn) console.err << error << '\n';
     }
   }
   window.Close();
@@ -208,13 +211,14 @@ bool RunWindow(const OpenOptions& options, const std::string& save, const Consol
   }
   if (outcome == NavigationOutcome::kCancelled) console.out << "[navigate] cancelled\n";
   ReportPage(*com::DocumentOf(window.browser()), console);
-  if (!Browse(window, options, console)) return false;
-  if (save.empty()) return true;
-  if (!dom::WriteDocument(*com::DocumentOf(window.browser()), save, error)) {
+  bool written = true;
+  if (!Browse(window, options, console, written)) return false;
+  // Each output asked for is attempted, whatever became of the others.
+  if (!save.empty() && !dom::WriteDocument(*com::DocumentOf(window.browser()), save, error)) {
     console.err << "cannot save " << options.page << ": " << error << '\n';
-    return false;
+    written = false;
   }
-  return true;
+  return written;
 }
 
 // Where window k (from 1) saves its page: the first to OUT, the others to window-K/ beside it.

@@ -2,9 +2,8 @@
 
 #include <dlfcn.h>
 
-#include <cstdio>
-
 #include "platform/com/hresult.h"
+#include "platform/win32/error_text.h"
 #include "platform/win32/modules.h"
 
 namespace host {
@@ -13,25 +12,12 @@ namespace {
 // The library's self-registration entries, as the browser's registration tool calls them.
 using RegistrationEntry = HRESULT (*)();
 
-std::string HresultText(HRESULT hr) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(hr));
-  return text;
-}
-
 // Why LoadLibraryA failed. The loader's error code says only "not found" for every library
 // that dlopen refuses; the system's own message, left by that dlopen, says which file or
 // symbol was missing.
 std::string LoadFailureReason(DWORD error, const char* system_message) {
-  const std::string code = " (error " + std::to_string(error) + ")";
-  switch (error) {
-    case ERROR_MOD_NOT_FOUND:
-      return (system_message ? system_message : "the library cannot be found or loaded") + code;
-    case ERROR_DLL_INIT_FAILED:
-      return "its DllMain failed the process attach" + code;
-    default:
-      return "error " + std::to_string(error);
-  }
+  if (error == ERROR_MOD_NOT_FOUND && system_message) return system_message;
+  return platform::ErrorText(error);
 }
 
 // LoadLibraryA runs the library's DllMain attach, so a failed start-up shows here too.
@@ -47,7 +33,7 @@ HMODULE Load(const std::string& library, const Console& console) {
 
 bool Unload(HMODULE module, const std::string& library, const Console& console) {
   if (FreeLibrary(module)) return true;
-  console.err << "cannot unload " << library << ": error " << GetLastError() << '\n';
+  console.err << "cannot unload " << library << ": " << platform::ErrorText(GetLastError()) << '\n';
   return false;
 }
 
@@ -60,7 +46,9 @@ int Register(const std::string& library, bool unregister, const Console& console
   if (!entry) {
     console.err << library << " has no entry " << entry_name << '\n';
   } else if (const HRESULT hr = entry(); FAILED(hr)) {
-    console.err << entry_name << " in " << library << " failed: " << HresultText(hr) << '\n';
+    const std::string why = platform::HresultText(hr);
+    console.err << entry_name << " in " << library << " failed"
+                << (why.empty() ? std::string() : ": " + why) << '\n';
   } else {
     console.out << entry_name << " in " << library << " succeeded.\n";
     status = kExitOk;

@@ -73,7 +73,7 @@ TEST_F(RegistrationCommandTest, ReportsAFailedEntryWithItsHresult) {
   const std::string lib = kTestLibraryPath;
   const Outcome outcome = RunBrowser(On({"regsvr", lib}));
   EXPECT_EQ(outcome.exit_code, 1);
-  EXPECT_EQ(outcome.err, "DllRegisterServer in " + lib + " failed: 0x80070005\n");
+  EXPECT_EQ(outcome.err, "DllRegisterServer in " + lib + " failed: access denied\n");
   // The library is unloaded all the same.
   EXPECT_EQ(outcome.out, std::string(kAttached) + kDetached);
 }
@@ -87,10 +87,10 @@ TEST_F(RegistrationCommandTest, SaysWhatCannotBeLoadedOrFound) {
   } cases[] = {
       {{"regsvr", missing},
        "cannot load " + missing + ": " + missing +
-           ": cannot open shared object file: No such file or directory (error 126)\n"},
+           ": cannot open shared object file: No such file or directory\n"},
       {{"load", missing},
        "cannot load " + missing + ": " + missing +
-           ": cannot open shared object file: No such file or directory (error 126)\n"},
+           ": cannot open shared object file: No such file or directory\n"},
       {{"regsvr", bare}, bare + " has no entry DllRegisterServer\n"},
       {{"regsvr", "-u", bare}, bare + " has no entry DllUnregisterServer\n"},
   };
@@ -118,8 +118,7 @@ TEST_F(RegistrationCommandTest, ReportsAFailedAttach) {
   for (const char* command : {"load", "regsvr"}) {
     const Outcome outcome = RunBrowser(On({command, lib}), "KESTROVA_HOST_TESTLIB_FAIL_ATTACH=1");
     EXPECT_EQ(outcome.exit_code, 1) << command;
-    EXPECT_EQ(outcome.err,
-              "cannot load " + lib + ": its DllMain failed the process attach (error 1114)\n");
+    EXPECT_EQ(outcome.err, "cannot load " + lib + ": its DllMain failed the process attach\n");
     // The loader undoes a failed attach with a detach.
     EXPECT_EQ(outcome.out, std::string(kAttached) + kDetached) << command;
   }

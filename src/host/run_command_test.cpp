@@ -1,6 +1,9 @@
 #include "host/run_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
 
 #include "host/test_support.h"
 #include "platform/win32/files.h"
@@ -77,6 +80,11 @@ TEST(RunCommandTest, TheProgramExitsWithTheUsageStatus) {
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_EQ(help.out.rfind(kUsageStart, 0), 0) << help.out;
   EXPECT_EQ(help.err, "");
+
+  // Standard output that cannot be written is a failure, whatever the command did.
+  const int status = std::system(
+      (std::string("'") + testing::kBrowserPath + "' --help >/dev/full 2>/dev/null").c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
 }
 
 TEST(RunCommandTest, CreatesTheDefaultMachineFolderInTheStateHome) {

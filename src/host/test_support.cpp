@@ -40,6 +40,31 @@ Outcome RunBrowser(const std::vector<std::string>& args, const std::string& envi
   return outcome;
 }
 
+std::vector<Outcome> RunBrowsersAtOnce(const std::vector<std::vector<std::string>>& commands) {
+  const TempFolder outputs;
+  std::string script;
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    const std::string n = std::to_string(i);
+    script += "(" + Quote(kBrowserPath);
+    for (const std::string& arg : commands[i]) script += " " + Quote(arg);
+    script += " >" + Quote(outputs.Path("out" + n)) + " 2>" + Quote(outputs.Path("err" + n)) +
+              "; echo $? >" + Quote(outputs.Path("rc" + n)) + ") & ";
+  }
+  script += "wait";
+  const std::string command = "sh -c " + Quote(script);
+  std::vector<Outcome> outcomes(commands.size());
+  if (std::system(command.c_str()) == -1) return outcomes;
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    const std::string n = std::to_string(i);
+    std::string rc;
+    platform::ReadWholeFile(outputs.Path("rc" + n), rc);
+    outcomes[i].exit_code = rc.empty() ? -1 : std::atoi(rc.c_str());
+    platform::ReadWholeFile(outputs.Path("out" + n), outcomes[i].out);
+    platform::ReadWholeFile(outputs.Path("err" + n), outcomes[i].err);
+  }
+  return outcomes;
+}
+
 Outcome RunInProcess(const std::vector<std::string>& args) {
   std::ostringstream out, err;
   Outcome outcome;

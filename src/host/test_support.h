@@ -19,6 +19,8 @@ namespace host::testing {
 inline constexpr const char* kBrowserPath = KESTROVA_BROWSER_PATH;
 inline constexpr const char* kTestLibraryPath = KESTROVA_HOST_TEST_LIBRARY;
 inline constexpr const char* kBareLibraryPath = KESTROVA_HOST_BARE_LIBRARY;
+// The test library built again with keys of its own.
+inline constexpr const char* kOtherLibraryPath = KESTROVA_HOST_OTHER_LIBRARY;
 
 using platform::testing::TempFolder;
 
@@ -31,6 +33,9 @@ struct Outcome {
 // Runs kestrova-browser with `args` in a process of its own; `environment` is a prefix of
 // NAME=value words for the shell ("KESTROVA_X=1").
 Outcome RunBrowser(const std::vector<std::string>& args, const std::string& environment = "");
+
+// Several kestrova-browser processes started at once, each with its own `args`; waits for all.
+std::vector<Outcome> RunBrowsersAtOnce(const std::vector<std::vector<std::string>>& commands);
 
 // The same through RunCommand in this process.
 Outcome RunInProcess(const std::vector<std::string>& args);

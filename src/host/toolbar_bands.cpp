@@ -7,6 +7,7 @@
 #include "host/band_site.h"
 #include "platform/com/guid.h"
 #include "platform/png/png_writer.h"
+#include "platform/win32/error_text.h"
 #include "platform/win32/registry.h"
 
 namespace host {
@@ -118,8 +119,12 @@ bool ToolbarBands::Screenshot(const std::string& path, std::string& error) const
                  PRF_CLIENT | PRF_CHILDREN);
     top += sizes[i].y;
   }
+  SetLastError(ERROR_SUCCESS);
   if (FAILED(platform::WritePng(context, path))) {
-    error = "cannot write the picture " + path;
+    // The file's own failure, when it was the file that failed.
+    const DWORD why = GetLastError();
+    error = "cannot write the picture " + path +
+            (why == ERROR_SUCCESS ? std::string() : ": " + platform::ErrorText(why));
     return false;
   }
   return true;

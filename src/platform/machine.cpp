@@ -7,8 +7,10 @@
 #include <set>
 #include <string_view>
 
+#include "platform/file_lock.h"
 #include "platform/win32/clipboard.h"
 #include "platform/win32/code_pages.h"
+#include "platform/win32/error_text.h"
 #include "platform/win32/files.h"
 #include "platform/win32/registry.h"
 
@@ -193,6 +195,10 @@ std::string SettingsPath(const std::string& dir) {
   return dir + "/machine.ini";
 }
 
+std::string LockPath(const std::string& dir) {
+  return dir.empty() ? std::string() : dir + "/machine.lock";
+}
+
 // ERROR_SUCCESS, or the file error. Call with change_mutex held.
 DWORD Save(const Settings& s) {
   if (folder.empty()) return ERROR_SUCCESS;
@@ -207,12 +213,15 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
 }
 
+constexpr char kStartAfresh[] =
+    " (mend that line, or delete the file to start with the default settings)";
+
 bool Load(const std::string& dir, Settings& s, std::string& error) {
   const std::string path = SettingsPath(dir);
   std::string text;
   if (!ReadWholeFile(path, text)) {
     if (GetLastError() == ERROR_FILE_NOT_FOUND) return true;
-    error = "cannot read " + path + " (error " + std::to_string(GetLastError()) + ")";
+    error = "cannot read " + path + ": " + ErrorText(GetLastError());
     return false;
   }
   std::string_view rest = text;
@@ -234,22 +243,32 @@ bool Load(const std::string& dir, Settings& s, std::string& error) {
     else
       what = Parse(*field, Trimmed(std::string_view(trimmed).substr(equals + 1)), s);
     if (!what.empty()) {
-      error = path + ", line " + std::to_string(number) + ": " + what;
+      error = path + ", line " + std::to_string(number) + ": " + what + kStartAfresh;
       return false;
     }
   }
   if (const std::string what = Validate(s); !what.empty()) {
-    error = path + ": " + what;
+    error = path + ": " + what + kStartAfresh;
     return false;
   }
   return true;
+}
+
+// The settings as the machine's file has them now, under its lock: another process may have
+// changed them since this one read them. What this process holds when the file cannot be read.
+Settings Latest() {
+  Settings s;
+  std::string ignored;
+  if (folder.empty() || !Load(folder, s, ignored)) return Current();
+  return s;
 }
 
 // For the setters that cannot report a failed write: the change holds in memory all the same.
 template <typename Change>
 void Update(Change change) {
   std::lock_guard lock(change_mutex);
-  Settings s = Current();
+  const FileLock file_lock(LockPath(folder));
+  Settings s = Latest();
   change(s);
   Apply(s);
   Save(s);
@@ -315,8 +334,13 @@ bool OpenMachineFolder(const std::string& dir, std::string& error) {
   }
   std::lock_guard lock(change_mutex);
   Settings s;
-  if (!Load(dir, s, error) || !AttachRegistry(dir, error)) return false;
-  AttachClipboard(dir);
+  {
+    // Under the lock, no one is writing: a temporary file is one that a killed process left.
+    const FileLock file_lock(LockPath(dir));
+    if (file_lock.error() == ERROR_SUCCESS) RemoveTemporaryFiles(dir, "machine.ini");
+    if (!Load(dir, s, error)) return false;
+  }
+  if (!AttachRegistry(dir, error) || !AttachClipboard(dir, error)) return false;
   folder = dir;
   Apply(s);
   return true;
@@ -341,15 +365,21 @@ bool SetMachineSetting(const std::string& key, const std::string& value, std::st
     return false;
   }
   std::lock_guard lock(change_mutex);
+  const FileLock file_lock(LockPath(folder));
+  if (const DWORD failed = file_lock.error()) {
+    error = "cannot change " + SettingsPath(folder) + ": " + ErrorText(failed);
+    return false;
+  }
   const Settings before = Current();
   Settings s = before;
+  if (!folder.empty() && !Load(folder, s, error)) return false;
   error = Parse(*field, value, s);
   if (error.empty()) error = Validate(s);
   if (!error.empty()) return false;
   Apply(s);
   if (const DWORD failed = Save(s)) {
     Apply(before);
-    error = "cannot write " + SettingsPath(folder) + " (error " + std::to_string(failed) + ")";
+    error = "cannot write " + SettingsPath(folder) + ": " + ErrorText(failed);
     return false;
   }
   return true;
@@ -361,7 +391,7 @@ void ResetMachine() {
   Apply(Settings{});
   std::string ignored;
   AttachRegistry("", ignored);
-  AttachClipboard("");
+  AttachClipboard("", ignored);
   SetClipboardFailure({});
   SetFileFailure({});
 }

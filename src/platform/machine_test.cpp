@@ -166,4 +166,44 @@ TEST_F(MachineFolderTest, AMalformedSettingsFileKeepsTheProcessAsItWas) {
   EXPECT_FALSE(platform::OpenMachineFolder("", error));
 }
 
+TEST_F(MachineFolderTest, AJunkFileIsNamedWithItsLineAndHowToStartAfresh) {
+  fs::create_directories(dir_);
+  const struct {
+    const char* file;
+    const char* text;
+    std::string says;
+  } cases[] = {
+      {"machine.ini", "windows-family=nt\nbogus\n",
+       "machine.ini, line 2: not a key=value line (mend that line, or delete the file to start "
+       "with the default settings)"},
+      {"registry.txt", "HKEY_NOWHERE\n",
+       "registry.txt, line 1: unknown root HKEY_NOWHERE (mend that line, or delete the file to "
+       "start with an empty registry)"},
+      {"clipboard.txt", "x 41\n",
+       "clipboard.txt, line 1: a line starts with a format number (mend that line, or delete "
+       "the file to start with an empty clipboard)"},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(dir_ / c.file, std::ios::binary) << c.text;
+    std::string error;
+    EXPECT_FALSE(Open(error)) << c.file;
+    EXPECT_EQ(error, dir_.string() + "/" + c.says);
+    fs::remove(dir_ / c.file);
+  }
+}
+
+// What a process killed in the middle of a write leaves goes when the folder is next attached;
+// files that only look alike stay.
+TEST_F(MachineFolderTest, TemporaryFilesOfAKilledProcessGoAtTheNextAttach) {
+  fs::create_directories(dir_);
+  const char* left[] = {"machine.ini.a1B2c3", "registry.txt.Zz09Yy", "clipboard.txt.qwerty"};
+  const char* kept[] = {"notes.txt.abcdef", "registry.txt.toolong", "machine.ini.abc"};
+  for (const char* name : left) std::ofstream(dir_ / name) << "half";
+  for (const char* name : kept) std::ofstream(dir_ / name) << "mine";
+  std::string error;
+  ASSERT_TRUE(Open(error)) << error;
+  for (const char* name : left) EXPECT_FALSE(fs::exists(dir_ / name)) << name;
+  for (const char* name : kept) EXPECT_TRUE(fs::exists(dir_ / name)) << name;
+}
+
 }  // namespace

@@ -367,8 +367,7 @@ ComPtr<IHTMLDOMNode> Root(IWebBrowser2* browser) {
   return node;
 }
 
-// A page of html and body, with `depth` nested divs appended after the browser is made (the
-// host's own tree walks recurse; the one under test must not).
+// A page of html and body, with `depth` nested divs appended after the browser is made.
 struct DeepPage {
   ComPtr<IWebBrowser2> browser;
   Node* body = nullptr;
@@ -390,18 +389,6 @@ DeepPage MakeDeepPage(int depth) {
   at->AppendChild(Node::CreateText(std::u16string(kDeepText)));
   page.innermost = at;
   return page;
-}
-
-// The host's node destructor recurses: take the chain apart one level at a time.
-void Flatten(Node* body) {
-  for (;;) {
-    Node* div = nullptr;
-    for (std::size_t i = 0; i < body->child_count(); ++i)
-      if (body->child(i)->is_element()) div = body->child(i);
-    if (!div) return;
-    std::unique_ptr<Node> level = body->RemoveChild(div);
-    while (level->child_count() > 0) body->AppendChild(level->RemoveChild(level->first_child()));
-  }
 }
 
 struct WalkJob {
@@ -443,7 +430,6 @@ TEST_F(PageDecisionsTest, TextNodesHundredThousandLevelsDeepConvertLikeShallowOn
   EXPECT_TRUE(Has(expected, kTraditionalThis));
   EXPECT_EQ(deep.innermost->first_child()->data(), expected);
   EXPECT_EQ(deep.body->first_child()->data(), expected);
-  Flatten(deep.body);
 }
 
 }  // namespace

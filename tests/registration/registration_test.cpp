@@ -14,6 +14,7 @@
 #include "platform/com/dispatch.h"
 #include "platform/com/hresult.h"
 #include "platform/machine.h"
+#include "platform/win32/files.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/modules.h"
 
@@ -148,6 +149,17 @@ TEST_F(RegistrationTest, WithoutWriteAccessToTheMachineKeysRegistrationFails) {
   platform::SetHklmReadOnly(false);
   const std::string listing = Listing(936);
   EXPECT_EQ(listing.find("HKEY_LOCAL_MACHINE\\SOFTWARE"), std::string::npos) << listing;
+}
+
+// A machine whose registry cannot be saved (a read-only folder, a full disk): nothing is removed,
+// and unregistering says so instead of succeeding.
+TEST_F(RegistrationTest, AnUnregistrationThatCannotBeSavedFails) {
+  ASSERT_EQ(Call("DllRegisterServer"), S_OK);
+  const std::string before = Listing(936);
+  platform::SetFileFailure({{}, {folder_.Path("machine/registry.txt")}});
+  EXPECT_EQ(Call("DllUnregisterServer"), E_FAIL);
+  platform::SetFileFailure({});
+  EXPECT_EQ(Listing(936), before);
 }
 
 TEST_F(RegistrationTest, PathsWithBlanksAndOfAnyLengthAreKeptWhole) {

@@ -161,6 +161,20 @@ TEST_F(OpenCommandTest, WhatCannotBeDoneIsSaid) {
   ASSERT_EQ(Run({"regsvr", lib}), 0);
   EXPECT_EQ(Run({"open", PagePath("gbk.html"), "--band", lib, "--click", "NoSuchButton"}, &out), 1);
   EXPECT_NE(out.find("no part named NoSuchButton"), std::string::npos) << out;
+
+  // A picture that cannot be written keeps nothing else from being saved.
+  std::ofstream(dir_ / "file") << "x";
+  const std::string picture = (dir_ / "file/toolbar.png").string();
+  const std::string saved = (dir_ / "saved.html").string();
+  EXPECT_EQ(
+      Run({"open", PagePath("gbk.html"), "--band", lib, "--screenshot", picture, "--save", saved},
+          &out),
+      1);
+  EXPECT_NE(out.find("cannot write the picture " + picture +
+                     ": a folder on the way is missing or is not a folder"),
+            std::string::npos)
+      << out;
+  EXPECT_TRUE(fs::exists(saved));
 }
 
 }  // namespace

@@ -64,6 +64,12 @@ MetaTag ReadMetaAttributes(std::string_view text, std::size_t& pos) {
   return tag;
 }
 
+// A page whose declaration could be read as ASCII is not in UTF-16, whatever it says: as the
+// HTML standard has it, it is read as UTF-8. Only a byte-order mark makes a page UTF-16.
+std::string ReadableCharset(std::string charset) {
+  return charset == "unicode" || charset == "unicodefffe" ? "utf-8" : charset;
+}
+
 // "text/html; charset=gbk" gives "gbk".
 std::string CharsetOfContent(std::string_view content) {
   std::size_t pos = content.find("charset");
@@ -150,9 +156,8 @@ void ForEachCharacter(std::u16string_view text, Each each) {
   }
 }
 
-std::string EncodeWithReferences(UINT code_page, std::u16string_view text) {
+void EncodeWithReferences(UINT code_page, std::u16string_view text, std::string& out) {
   constexpr std::size_t kChunk = 512;
-  std::string out;
   for (std::size_t start = 0; start < text.size();) {
     std::size_t length = std::min(kChunk, text.size() - start);
     // Never split a surrogate pair between two chunks.
@@ -174,12 +179,10 @@ std::string EncodeWithReferences(UINT code_page, std::u16string_view text) {
     }
     start += length;
   }
-  return out;
 }
 
-std::string EncodeHz(std::u16string_view text) {
-  std::string out;
-  bool gb_mode = false;
+// `gb_mode` carries HZ's state from one piece to the next.
+void EncodeHz(std::u16string_view text, bool& gb_mode, std::string& out) {
   ForEachCharacter(text, [&](std::u16string_view units, char32_t code_point) {
     std::optional<std::string> gb =
         code_point < 0x80 ? std::optional<std::string>() : EncodeStrict(936, units);
@@ -200,8 +203,10 @@ std::string EncodeHz(std::u16string_view text) {
     else
       out += Reference(code_point);
   });
-  if (gb_mode) out += "~}";
-  return out;
+}
+
+bool IsHighSurrogate(char16_t unit) {
+  return unit >= 0xD800 && unit < 0xDC00;
 }
 
 }  // namespace
@@ -248,9 +253,9 @@ DeclaredCharset DetectCharset(std::string_view bytes, UINT system_code_page) {
     if (pos < head.size() && !IsSpace(head[pos]) && head[pos] != '/') continue;
     const MetaTag tag = ReadMetaAttributes(head, pos);
     if (tag.has_charset && !CanonicalCharset(tag.charset).empty())
-      return {CanonicalCharset(tag.charset), 0, true};
+      return {ReadableCharset(CanonicalCharset(tag.charset)), 0, true};
     if (from_http_equiv.empty() && tag.http_equiv == "content-type")
-      from_http_equiv = CanonicalCharset(CharsetOfContent(tag.content));
+      from_http_equiv = ReadableCharset(CanonicalCharset(CharsetOfContent(tag.content)));
   }
   if (!from_http_equiv.empty()) return {from_http_equiv, 0, true};
 
@@ -289,21 +294,56 @@ std::u16string DecodeText(std::string_view bytes, std::string_view charset) {
   return latin1;
 }
 
-std::string EncodeText(std::u16string_view text, std::string_view charset) {
-  const UINT code_page = CodePageOfCharset(charset);
-  if (code_page == CP_UTF8) return Utf16ToUtf8(text);
-  if (code_page == kHz) return EncodeHz(text);
-  if (code_page == kUtf16Le || code_page == kUtf16Be) {
-    const bool big_endian = code_page == kUtf16Be;
-    std::string out = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+TextEncoder::TextEncoder(std::string_view charset)
+    : code_page_(CodePageOfCharset(charset)),
+      bytes_(code_page_ == kUtf16Le   ? "\xFF\xFE"
+             : code_page_ == kUtf16Be ? "\xFE\xFF"
+                                      : "") {}
+
+void TextEncoder::Add(std::u16string_view text) {
+  std::u16string joined;
+  if (pending_) {
+    joined = pending_ + std::u16string(text);
+    text = joined;
+    pending_ = 0;
+  }
+  // A pair cut between two pieces is encoded whole with the next one.
+  if (!text.empty() && IsHighSurrogate(text.back())) {
+    pending_ = text.back();
+    text.remove_suffix(1);
+  }
+  Encode(text);
+}
+
+std::string TextEncoder::Finish() {
+  if (pending_) Encode(std::u16string_view(&pending_, 1));
+  pending_ = 0;
+  if (gb_mode_) bytes_ += "~}";
+  gb_mode_ = false;
+  return std::move(bytes_);
+}
+
+void TextEncoder::Encode(std::u16string_view text) {
+  if (code_page_ == CP_UTF8) {
+    bytes_ += Utf16ToUtf8(text);
+  } else if (code_page_ == kHz) {
+    EncodeHz(text, gb_mode_, bytes_);
+  } else if (code_page_ == kUtf16Le || code_page_ == kUtf16Be) {
+    const bool big_endian = code_page_ == kUtf16Be;
     for (char16_t unit : text) {
       const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
-      out += big_endian ? high : low;
-      out += big_endian ? low : high;
+      bytes_ += big_endian ? high : low;
+      bytes_ += big_endian ? low : high;
     }
-    return out;
+  } else {
+    EncodeWithReferences(code_page_, text, bytes_);
   }
-  return EncodeWithReferences(code_page, text);
+}
+
+std::string EncodeText(std::u16string_view text, std::string_view charset) {
+  TextEncoder encoder(charset);
+  encoder.Add(text);
+  return encoder.Finish();
 }
 
 std::string CharsetLabel(std::string_view charset) {

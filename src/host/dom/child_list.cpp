@@ -34,6 +34,15 @@ void ChildList::Insert(std::size_t at, std::unique_ptr<Node> node) {
   ++size_;
 }
 
+void ChildList::ReleaseAll(std::vector<Node*>& into) {
+  if (size_ == 0) return;
+  into.insert(into.end(), begin(), end());
+  if (capacity_ > 1) delete[] many_;
+  one_ = nullptr;
+  size_ = 0;
+  capacity_ = 1;
+}
+
 std::unique_ptr<Node> ChildList::Release(std::size_t at) {
   Node** items = this->items();
   std::unique_ptr<Node> released(items[at]);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace host::dom {
 
@@ -31,6 +32,8 @@ class ChildList {
   void Insert(std::size_t at, std::unique_ptr<Node> node);
   // Gives up the child at `at`.
   std::unique_ptr<Node> Release(std::size_t at);
+  // Gives up every child, appended to `into` in order; the list is left empty.
+  void ReleaseAll(std::vector<Node*>& into);
 
  private:
   Node* const* items() const { return capacity_ == 1 ? &one_ : many_; }

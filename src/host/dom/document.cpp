@@ -12,14 +12,6 @@
 namespace host::dom {
 namespace {
 
-void Collect(const Node& node, std::string_view tag, std::vector<Node*>& found) {
-  for (std::size_t i = 0; i < node.child_count(); ++i) {
-    Node* c = node.child(i);
-    if (c->is_element() && (tag == "*" || c->tag_name() == tag)) found.push_back(c);
-    Collect(*c, tag, found);
-  }
-}
-
 bool IsOneOf(std::string_view tag, std::initializer_list<std::string_view> tags) {
   for (std::string_view t : tags)
     if (tag == t) return true;
@@ -145,40 +137,59 @@ unsigned TextRoleOf(std::string_view tag) {
   return found != std::end(kRoles) && found->first == tag ? found->second : 0;
 }
 
-void WriteInnerText(const Node& node, bool preformatted, TextBuilder& out) {
-  for (std::size_t i = 0; i < node.child_count(); ++i) {
-    const Node& c = *node.child(i);
-    if (c.is_text()) {
-      out.Append(c.data(), preformatted);
-      continue;
-    }
-    if (!c.is_element()) continue;
-    const std::string& tag = c.tag_name();
-    const unsigned role = TextRoleOf(tag);
-    if (role & kSkipped) continue;
-    if (tag == "br") {
-      out.space_pending = false;
-      out.break_pending = false;
-      out.Put(u'\n');
-      continue;
-    }
-    const bool block = role & kBlock;
-    if (block) out.Break();
-    WriteInnerText(c, preformatted || (role & kKeepsWhite), out);
-    if (block) out.Break();
-    if ((tag == "td" || tag == "th") && c.next_sibling()) {
+// The text of the elements below `node`; `preformatted` counts the open elements that keep
+// their white space.
+void WriteInnerText(const Node& node, TextBuilder& out) {
+  std::size_t preformatted = 0;
+  const auto close = [&out](const Node& element, unsigned role) {
+    if (role & kBlock) out.Break();
+    const std::string& tag = element.tag_name();
+    if ((tag == "td" || tag == "th") && element.next_sibling()) {
       out.space_pending = false;
       out.Put(u'\t');
     }
-  }
+  };
+  WalkTree(
+      node,
+      [&](const Node& c) {
+        if (c.is_text()) {
+          out.Append(c.data(), preformatted > 0);
+          return false;
+        }
+        if (!c.is_element()) return false;
+        const std::string& tag = c.tag_name();
+        const unsigned role = TextRoleOf(tag);
+        if (role & kSkipped) return false;
+        if (tag == "br") {
+          out.space_pending = false;
+          out.break_pending = false;
+          out.Put(u'\n');
+          return false;
+        }
+        if (role & kBlock) out.Break();
+        if (c.child_count() == 0) {
+          close(c, role);
+          return false;
+        }
+        if (role & kKeepsWhite) ++preformatted;
+        return true;
+      },
+      [&](const Node& c) {
+        const unsigned role = TextRoleOf(c.tag_name());
+        if (role & kKeepsWhite) --preformatted;
+        close(c, role);
+      });
 }
 
 }  // namespace
 
-Document::Document() : Node(NodeType::kDocument) {}
+Document::Document() : Node(NodeType::kDocument) {
+  set_own_document(this);
+}
 
 void Document::set_charset(std::string_view label) {
   charset_ = CanonicalCharset(label);
+  ContentChanged();
 }
 
 Node* Document::document_element() const {
@@ -273,7 +284,11 @@ std::vector<Node*> ElementsByTagName(const Node& root, std::string_view tag) {
     const std::span<Node* const> tagged = document.ElementsWithTag(lower);
     return std::vector<Node*>(tagged.begin(), tagged.end());
   }
-  Collect(root, lower, found);
+  // The nodes are the tree's own, only reached through a const root.
+  WalkTree(const_cast<Node&>(root), [&](Node& c) {
+    if (c.is_element() && (lower == "*" || c.tag_name() == lower)) found.push_back(&c);
+    return true;
+  });
   return found;
 }
 
@@ -285,19 +300,16 @@ Node* ChildElement(const Node& parent, std::string_view tag) {
 
 std::u16string TextContent(const Node& node) {
   std::u16string text;
-  for (std::size_t i = 0; i < node.child_count(); ++i) {
-    const Node& c = *node.child(i);
-    if (c.is_text())
-      text += c.data();
-    else if (c.is_element())
-      text += TextContent(c);
-  }
+  WalkTree(node, [&text](const Node& c) {
+    if (c.is_text()) text += c.data();
+    return c.is_element();
+  });
   return text;
 }
 
 std::u16string InnerText(const Node& element) {
   TextBuilder out;
-  WriteInnerText(element, false, out);
+  WriteInnerText(element, out);
   return out.text;
 }
 

@@ -43,7 +43,16 @@ class Document : public Node {
   // Counts the insertions and removals of nodes anywhere in the tree, so that a list of nodes
   // found earlier can tell whether it still holds.
   std::uint64_t structure_version() const { return structure_version_; }
-  void StructureChanged() { ++structure_version_; }
+  void StructureChanged() {
+    ++structure_version_;
+    ++changes_;
+  }
+  // Counts every change of the tree's nodes (insertions, removals, text, attributes, the
+  // character set) since the count was last cleared, as loading does when it is done: tells
+  // a page that something converted from one that nothing touched.
+  std::uint64_t changes() const { return changes_; }
+  void ContentChanged() { ++changes_; }
+  void ClearChanges() { changes_ = 0; }
   const std::string& ready_state() const { return ready_state_; }
   void set_ready_state(std::string state) { ready_state_ = std::move(state); }
   const std::optional<Doctype>& doctype() const { return doctype_; }
@@ -78,6 +87,7 @@ class Document : public Node {
   std::optional<Doctype> doctype_;
   std::vector<std::string> warnings_;
   std::uint64_t structure_version_ = 0;
+  std::uint64_t changes_ = 0;
   // Both lists in one walk of the tree.
   void IndexElements() const;
 

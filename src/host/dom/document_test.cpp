@@ -25,12 +25,22 @@ TEST(NodeTest, InsertsAndRemovesKeepingIdentity) {
   std::unique_ptr<Node> removed = html->RemoveChild(b);
   EXPECT_EQ(removed.get(), b);
   EXPECT_EQ(b->parent(), nullptr);
-  EXPECT_EQ(b->owner_document(), nullptr);
+  EXPECT_EQ(b->owner_document(), &document);  // as a DOM node keeps its ownerDocument
   EXPECT_EQ(a->next_sibling(), c);
   EXPECT_EQ(html->RemoveChild(b), nullptr);  // no longer a child
   // Moved elsewhere, it is still the same object.
   EXPECT_EQ(html->InsertBefore(std::move(removed), a), b);
   EXPECT_EQ(html->first_child(), b);
+
+  // Put in another document, a subtree follows it whole.
+  Document other;
+  Node* moved = other.AppendChild(html->RemoveChild(html->first_child()));
+  EXPECT_EQ(moved->owner_document(), &other);
+  Node* inner = moved->AppendChild(Node::CreateElement("i"));
+  Node* text = inner->AppendChild(Node::CreateText(u"t"));
+  document.AppendChild(other.RemoveChild(moved));
+  EXPECT_EQ(text->owner_document(), &document);
+  EXPECT_EQ(Node::CreateText(u"x")->owner_document(), nullptr);
 }
 
 TEST(NodeTest, AttributesMatchAnyCaseAndKeepTheirOwn) {

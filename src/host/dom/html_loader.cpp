@@ -7,7 +7,10 @@
 
 #include "host/console_text.h"
 #include "host/dom/charset.h"
+#include "host/dom/parser_memory.h"
+#include "host/dom/parser_shield.h"
 #include "platform/hex_digits.h"
+#include "platform/win32/error_text.h"
 #include "platform/win32/files.h"
 
 namespace host::dom {
@@ -15,12 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::u16string FromUtf8(const char* text, std::size_t length) {
+std::u16string FromUtf8(const char* text, const ParserShield& shield) {
   // Gumbo hands out well-formed UTF-8, so the strict decoder never stops early here.
-  return Utf8ToUtf16(std::string_view(text, length)).text;
-}
-std::u16string FromUtf8(const char* text) {
-  return FromUtf8(text, std::strlen(text));
+  std::u16string decoded = Utf8ToUtf16(std::string_view(text, std::strlen(text))).text;
+  shield.Restore(decoded);
+  return decoded;
 }
 
 std::string TagName(const GumboElement& element) {
@@ -30,54 +32,98 @@ std::string TagName(const GumboElement& element) {
   return piece.length ? std::string(piece.data, piece.length) : std::string("unknown");
 }
 
-void Build(const GumboNode& from, Node& into) {
-  const GumboVector& children =
-      from.type == GUMBO_NODE_DOCUMENT ? from.v.document.children : from.v.element.children;
-  for (unsigned i = 0; i < children.length; ++i) {
-    const auto& child = *static_cast<const GumboNode*>(children.data[i]);
-    switch (child.type) {
-      case GUMBO_NODE_TEXT:
-      case GUMBO_NODE_WHITESPACE:
-      case GUMBO_NODE_CDATA:
-        into.AppendChild(Node::CreateText(FromUtf8(child.v.text.text)));
-        break;
-      case GUMBO_NODE_COMMENT:
-        into.AppendChild(Node::CreateComment(FromUtf8(child.v.text.text)));
-        break;
-      case GUMBO_NODE_ELEMENT:
-      case GUMBO_NODE_TEMPLATE: {
-        Node* element = into.AppendChild(Node::CreateElement(TagName(child.v.element)));
-        const GumboVector& attributes = child.v.element.attributes;
-        for (unsigned a = 0; a < attributes.length; ++a) {
-          const auto& attribute = *static_cast<const GumboAttribute*>(attributes.data[a]);
-          // The name as written keeps its case; the parser's own additions have none.
-          const std::string name =
-              attribute.original_name.length
-                  ? std::string(attribute.original_name.data, attribute.original_name.length)
-                  : std::string(attribute.name);
-          element->SetAttribute(name, FromUtf8(attribute.value));
-        }
-        Build(child, *element);
-        break;
+// Gumbo's tree is handed over a node at a time, and each of its nodes is freed as soon as it
+// has been copied and its children are done: a large page then never needs both whole trees
+// at once. Every string of gumbo's tree that is not a piece of the input came from its
+// allocator, which `options` names.
+class TreeBuilder {
+ public:
+  TreeBuilder(const GumboOptions& options, const ParserShield& shield)
+      : options_(options), shield_(shield) {}
+
+  void Build(GumboNode& document, Node& into) {
+    struct Place {
+      GumboNode* from;
+      Node* into;
+      unsigned next;
+    };
+    std::vector<Place> stack{{&document, &into, 0}};
+    while (!stack.empty()) {
+      Place& place = stack.back();
+      GumboVector& children = Children(*place.from);
+      if (place.next == children.length) {
+        GumboNode* done = place.from;
+        stack.pop_back();
+        if (done == &document)
+          children.length = 0;  // its own parts go with gumbo's output
+        else
+          FreeElement(*done);
+        continue;
       }
-      case GUMBO_NODE_DOCUMENT:
-        break;
+      GumboNode& child = *static_cast<GumboNode*>(children.data[place.next++]);
+      switch (child.type) {
+        case GUMBO_NODE_TEXT:
+        case GUMBO_NODE_WHITESPACE:
+        case GUMBO_NODE_CDATA:
+          place.into->AppendChild(Node::CreateText(FromUtf8(child.v.text.text, shield_)));
+          FreeText(child);
+          break;
+        case GUMBO_NODE_COMMENT:
+          place.into->AppendChild(Node::CreateComment(FromUtf8(child.v.text.text, shield_)));
+          FreeText(child);
+          break;
+        case GUMBO_NODE_ELEMENT:
+        case GUMBO_NODE_TEMPLATE:
+          stack.push_back({&child, place.into->AppendChild(MakeElement(child.v.element)), 0});
+          break;
+        case GUMBO_NODE_DOCUMENT:
+          break;
+      }
     }
   }
-}
 
-std::string ReadErrorText(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-      return "no such file";
-    case ERROR_PATH_NOT_FOUND:
-      return "no such folder";
-    case ERROR_ACCESS_DENIED:
-      return "access denied (or a folder)";
-    default:
-      return "read error " + std::to_string(error);
+ private:
+  static GumboVector& Children(GumboNode& node) {
+    return node.type == GUMBO_NODE_DOCUMENT ? node.v.document.children : node.v.element.children;
   }
-}
+
+  std::unique_ptr<Node> MakeElement(const GumboElement& from) const {
+    std::unique_ptr<Node> element = Node::CreateElement(TagName(from));
+    for (unsigned a = 0; a < from.attributes.length; ++a) {
+      const auto& attribute = *static_cast<const GumboAttribute*>(from.attributes.data[a]);
+      // The name as written keeps its case; the parser's own additions have none.
+      const std::string name =
+          attribute.original_name.length
+              ? std::string(attribute.original_name.data, attribute.original_name.length)
+              : std::string(attribute.name);
+      element->SetAttribute(name, FromUtf8(attribute.value, shield_));
+    }
+    return element;
+  }
+
+  void Free(const void* memory) const {
+    options_.deallocator(options_.userdata, const_cast<void*>(memory));
+  }
+  void FreeText(GumboNode& node) const {
+    Free(node.v.text.text);
+    Free(&node);
+  }
+  void FreeElement(GumboNode& node) const {
+    GumboVector& attributes = node.v.element.attributes;
+    for (unsigned a = 0; a < attributes.length; ++a) {
+      auto* attribute = static_cast<GumboAttribute*>(attributes.data[a]);
+      Free(attribute->name);
+      Free(attribute->value);
+      Free(attribute);
+    }
+    Free(attributes.data);
+    Free(node.v.element.children.data);
+    Free(&node);
+  }
+
+  const GumboOptions& options_;
+  const ParserShield& shield_;
+};
 
 // The src as a UTF-8 file name: %XX escapes are bytes of UTF-8, other characters are encoded.
 std::string DecodeSource(std::u16string_view src) {
@@ -114,11 +160,51 @@ std::u16string TrimSpaces(std::u16string_view text) {
   return std::u16string(text);
 }
 
-std::unique_ptr<Document> Load(const std::string& path, const std::string& root_folder,
-                               UINT system_code_page, int depth);
+// Errors are not kept: nothing reads them, and a broken page can have one per tag.
+std::unique_ptr<Document> Parse(std::string utf8, const ParserShield& shield) {
+  ParserMemory memory;
+  GumboOptions options = kGumboDefaultOptions;
+  options.allocator = ParserMemory::Allocate;
+  options.deallocator = ParserMemory::Free;
+  options.userdata = &memory;
+  options.max_errors = 0;
+  GumboOutput* output = gumbo_parse_with_options(&options, utf8.data(), utf8.size());
+  auto document = std::make_unique<Document>();
+  const GumboDocument& parsed = output->document->v.document;
+  if (parsed.has_doctype)
+    document->set_doctype(Doctype{parsed.name, parsed.public_identifier, parsed.system_identifier});
+  memory.StopReuse();
+  TreeBuilder(options, shield).Build(*output->document, *document);
+  gumbo_destroy_output(&options, output);
+  document->ClearChanges();
+  return document;
+}
 
-void LoadFrames(Document& document, const std::string& root_folder, UINT system_code_page,
-                int depth) {
+// What the loading of one page and all its frames shares.
+struct LoadContext {
+  std::string root_folder;
+  UINT system_code_page;
+  std::size_t documents = 0;
+  // The files of the documents that hold the one being loaded, resolved, the page first.
+  std::vector<fs::path> open_above;
+};
+
+std::unique_ptr<Document> Load(const std::string& path, LoadContext& context);
+
+// Why a frame that names `file` is not loaded, or "".
+std::string RefuseFrame(const std::string& file, const LoadContext& context) {
+  if (context.open_above.size() > static_cast<std::size_t>(kMaxFrameDepth))
+    return "frames nest deeper than " + std::to_string(kMaxFrameDepth);
+  std::error_code ignored;
+  const fs::path resolved = fs::weakly_canonical(file, ignored);
+  for (const fs::path& above : context.open_above)
+    if (above == resolved) return "it names a page that holds it";
+  if (context.documents >= kMaxDocuments)
+    return "the page and its frames already hold " + std::to_string(kMaxDocuments) + " documents";
+  return "";
+}
+
+void LoadFrames(Document& document, LoadContext& context) {
   const std::string folder = fs::path(document.path()).parent_path().string();
   for (const Embedding& embedding : document.Embeddings()) {
     Node& element = *embedding.element;
@@ -127,56 +213,60 @@ void LoadFrames(Document& document, const std::string& root_folder, UINT system_
     if (!src) continue;  // an empty frame, nothing to say
     const std::string shown = Utf16ToUtf8(*src);
     std::string reason;
-    const std::string file = ResolveFrameSource(folder, root_folder, *src, reason);
-    if (file.empty()) {
+    const std::string file = ResolveFrameSource(folder, context.root_folder, *src, reason);
+    if (reason.empty()) reason = RefuseFrame(file, context);
+    if (!reason.empty()) {
       document.warnings().push_back("frame " + shown + " not loaded: " + reason);
       continue;
     }
-    if (depth + 1 > kMaxFrameDepth) {
-      document.warnings().push_back("frame " + shown + " not loaded: frames nest deeper than " +
-                                    std::to_string(kMaxFrameDepth));
-      continue;
-    }
     try {
-      element.set_content_document(Load(file, root_folder, system_code_page, depth + 1));
+      element.set_content_document(Load(file, context));
     } catch (const LoadError& e) {
       document.warnings().push_back("frame " + shown + " not loaded: " + e.what());
     }
   }
 }
 
-std::unique_ptr<Document> Load(const std::string& path, const std::string& root_folder,
-                               UINT system_code_page, int depth) {
+// The page's text is given up step by step as it becomes the next form (bytes, UTF-16, UTF-8,
+// gumbo's tree, the host's), so that no more than two forms of a large page live at once.
+std::unique_ptr<Document> Load(const std::string& path, LoadContext& context) {
   std::string bytes;
   if (!platform::ReadWholeFile(path, bytes))
-    throw LoadError("cannot open " + path + ": " + ReadErrorText(GetLastError()));
-  const DeclaredCharset declared = DetectCharset(bytes, system_code_page);
-  const std::u16string text =
+    throw LoadError("cannot open " + path + ": " + platform::ErrorText(GetLastError()));
+  ++context.documents;
+  const DeclaredCharset declared = DetectCharset(bytes, context.system_code_page);
+  std::u16string text =
       DecodeText(std::string_view(bytes).substr(declared.bom_length), declared.charset);
-  std::unique_ptr<Document> document = ParseHtml(Utf16ToUtf8(text));
+  std::string().swap(bytes);
+  ParserShield shield;
+  shield.Protect(text);
+  std::string utf8 = Utf16ToUtf8(text);
+  std::u16string().swap(text);
+  std::unique_ptr<Document> document = Parse(std::move(utf8), shield);
   document->set_path(path);
   document->set_charset(declared.charset);
-  LoadFrames(*document, root_folder, system_code_page, depth);
+  std::error_code ignored;
+  context.open_above.push_back(fs::weakly_canonical(path, ignored));
+  LoadFrames(*document, context);
+  context.open_above.pop_back();
+  document->ClearChanges();
   return document;
 }
 
 }  // namespace
 
 std::unique_ptr<Document> ParseHtml(std::string_view utf8) {
-  GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, utf8.data(), utf8.size());
-  auto document = std::make_unique<Document>();
-  const GumboDocument& parsed = output->document->v.document;
-  if (parsed.has_doctype)
-    document->set_doctype(Doctype{parsed.name, parsed.public_identifier, parsed.system_identifier});
-  Build(*output->document, *document);
-  gumbo_destroy_output(&kGumboDefaultOptions, output);
-  return document;
+  std::u16string text = Utf8ToUtf16(utf8).text;
+  ParserShield shield;
+  shield.Protect(text);
+  return Parse(Utf16ToUtf8(text), shield);
 }
 
 std::unique_ptr<Document> LoadDocument(const std::string& path, UINT system_code_page) {
   const std::string page = fs::path(path).lexically_normal().string();
   std::string root = fs::path(page).parent_path().string();
-  return Load(page, root.empty() ? "." : root, system_code_page, 0);
+  LoadContext context{root.empty() ? "." : root, system_code_page, 0, {}};
+  return Load(page, context);
 }
 
 std::string ResolveFrameSource(const std::string& page_folder, const std::string& root_folder,
@@ -197,8 +287,10 @@ std::string ResolveFrameSource(const std::string& page_folder, const std::string
   }
   const fs::path file = (fs::path(page_folder.empty() ? "." : page_folder) / DecodeSource(trimmed))
                             .lexically_normal();
-  const fs::path inside = fs::absolute(file).lexically_normal().lexically_relative(
-      fs::absolute(root_folder).lexically_normal());
+  // Resolved, so that a link inside the folder cannot lead out of it.
+  std::error_code ignored;
+  const fs::path inside = fs::weakly_canonical(file, ignored)
+                              .lexically_relative(fs::weakly_canonical(root_folder, ignored));
   if (inside.empty() || *inside.begin() == ".." || inside == ".") {
     reason = "outside the page's folder";
     return {};

@@ -82,6 +82,44 @@ TEST(RoundTripTest, FixturesLoadTheSameAfterBeingWritten) {
   }
 }
 
+// Bytes that the parser would turn into U+FFFD, in text and in attributes: a page that nothing
+// converted is written back byte for byte.
+TEST(RoundTripTest, BytesThatTheParserWouldReplaceComeBackAsTheyWere) {
+  const std::string head = "<!DOCTYPE html>\n<html><head><meta charset=\"";
+  const struct {
+    const char* charset;
+    std::string body;
+  } cases[] = {
+      // windows-1252's five unassigned bytes and a control, where the page holds them.
+      {"windows-1252", std::string("<p title=\"\x81\x8D\">a\x81\x8D\x8F\x90\x9D\x01z</p>")},
+      // A lone 0x80 and Big5 text round it.
+      {"big5", std::string("<p>\xA4\xA4\x80\xA4\xE5</p>")},
+      // UTF-8 controls and noncharacters, and beside them U+10F87F, which is where U+007F
+      // would be kept while the page is parsed if the page did not use that place itself.
+      {"utf-8", std::string("<p>\x7F\xC2\x85\xEF\xB7\x90\xEF\xBF\xBE\xF4\x8F\xA1\xBF</p>")},
+  };
+  testing::TempFolder folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.charset);
+    const std::string page = head + c.charset + "\"></head><body>" + c.body + "</body></html>";
+    ASSERT_TRUE(platform::WriteFileAtomic(folder.Path("in.html"), page));
+    auto document = LoadDocument(folder.Path("in.html"), 1252);
+    EXPECT_EQ(EncodeDocument(*document), page);
+  }
+}
+
+TEST(RoundTripTest, AUtf16LabelOnAnEightBitPageMeansUtf8) {
+  testing::TempFolder folder;
+  for (const char* label : {"utf-16", "UTF-16LE", "utf-16be"}) {
+    ASSERT_TRUE(platform::WriteFileAtomic(
+        folder.Path("p.html"),
+        std::string("<meta charset=") + label + "><title>\xE4\xB8\xAD</title>"));
+    auto document = LoadDocument(folder.Path("p.html"), 936);
+    EXPECT_EQ(document->charset(), "utf-8") << label;
+    EXPECT_EQ(document->title(), u"中") << label;
+  }
+}
+
 TEST(RoundTripTest, APageWithoutACharsetGainsADeclaration) {
   const struct {
     UINT system;
@@ -185,20 +223,128 @@ TEST(FramesTest, LoadsNestedFramesAndListsTheOthers) {
   EXPECT_EQ(right.Embeddings()[0].document->path(), kPages + "frames/left.html");
 }
 
-TEST(FramesTest, StopsPagesThatFrameEachOther) {
+// The documents of a page and all its frames, the page first.
+std::vector<const Document*> AllDocuments(const Document& page) {
+  std::vector<const Document*> all{&page};
+  for (std::size_t i = 0; i < all.size(); ++i)
+    for (const Embedding& embedding : all[i]->Embeddings())
+      if (embedding.document) all.push_back(embedding.document);
+  return all;
+}
+
+std::size_t CountWarnings(const Document& page, std::string_view about) {
+  std::size_t count = 0;
+  for (const Document* document : AllDocuments(page))
+    for (const std::string& warning : document->warnings())
+      count += warning.find(about) != std::string::npos;
+  return count;
+}
+
+TEST(FramesTest, AFrameOfAPageThatHoldsItIsNotLoaded) {
   testing::TempFolder folder;
+  // Five frames of the page itself, and two pages that frame each other.
+  std::string frames;
+  for (int i = 0; i < 5; ++i) frames += "<iframe src=index.html></iframe>";
+  ASSERT_TRUE(platform::WriteFileAtomic(folder.Path("index.html"), frames));
   ASSERT_TRUE(platform::WriteFileAtomic(folder.Path("a.html"), "<iframe src=b.html></iframe>"));
-  ASSERT_TRUE(platform::WriteFileAtomic(folder.Path("b.html"), "<iframe src='a.html'></iframe>"));
-  auto document = LoadDocument(folder.Path("a.html"), 936);
-  int depth = 0;
-  const Document* at = document.get();
-  while (at->Embeddings()[0].document) {
-    at = at->Embeddings()[0].document;
-    ++depth;
+  ASSERT_TRUE(platform::WriteFileAtomic(folder.Path("b.html"), "<iframe src='./a.html'></iframe>"));
+
+  auto self = LoadDocument(folder.Path("index.html"), 936);
+  EXPECT_EQ(AllDocuments(*self).size(), 1u);
+  ASSERT_EQ(self->warnings().size(), 5u);
+  EXPECT_EQ(self->warnings()[0], "frame index.html not loaded: it names a page that holds it");
+
+  auto pair = LoadDocument(folder.Path("a.html"), 936);
+  EXPECT_EQ(AllDocuments(*pair).size(), 2u);
+  EXPECT_EQ(CountWarnings(*pair, "holds it"), 1u);
+}
+
+TEST(FramesTest, FramesStopAtTheirDepthAndAtTheDocumentLimit) {
+  testing::TempFolder folder;
+  // A chain of distinct pages deeper than frames may nest.
+  for (int i = 0; i <= kMaxFrameDepth + 1; ++i)
+    ASSERT_TRUE(platform::WriteFileAtomic(folder.Path("c" + std::to_string(i) + ".html"),
+                                          "<iframe src=c" + std::to_string(i + 1) + ".html>"));
+  auto chain = LoadDocument(folder.Path("c0.html"), 936);
+  EXPECT_EQ(AllDocuments(*chain).size(), static_cast<std::size_t>(kMaxFrameDepth) + 1);
+  EXPECT_EQ(CountWarnings(*chain, "deeper than"), 1u);
+
+  // Each level frames the next five times: 5^5 documents at the fifth level alone.
+  for (int i = 0; i < 6; ++i) {
+    std::string frames;
+    for (int k = 0; k < 5; ++k)
+      frames += "<iframe src=f" + std::to_string(i + 1) + ".html></iframe>";
+    ASSERT_TRUE(platform::WriteFileAtomic(folder.Path("f" + std::to_string(i) + ".html"), frames));
   }
-  EXPECT_EQ(depth, kMaxFrameDepth);
-  ASSERT_EQ(at->warnings().size(), 1u);
-  EXPECT_NE(at->warnings()[0].find("deeper"), std::string::npos);
+  auto fan = LoadDocument(folder.Path("f0.html"), 936);
+  EXPECT_EQ(AllDocuments(*fan).size(), kMaxDocuments);
+  EXPECT_GT(CountWarnings(*fan, "already hold 1000 documents"), 0u);
+}
+
+TEST(FramesTest, ALinkInsideThePagesFolderCannotLeadOutOfIt) {
+  testing::TempFolder outside;
+  testing::TempFolder folder;
+  ASSERT_TRUE(platform::WriteFileAtomic(outside.Path("secret.html"), "<p>secret</p>"));
+  ASSERT_TRUE(platform::WriteFileAtomic(folder.Path("inner.html"), "<p>inner</p>"));
+  std::filesystem::create_symlink(outside.Path("secret.html"), folder.Path("out.html"));
+  std::filesystem::create_symlink(outside.path(), folder.Path("away"));
+  std::filesystem::create_symlink(folder.Path("inner.html"), folder.Path("in.html"));
+  ASSERT_TRUE(platform::WriteFileAtomic(
+      folder.Path("index.html"),
+      "<iframe src=out.html></iframe><iframe src=away/secret.html></iframe>"
+      "<iframe src=in.html></iframe>"));
+  auto page = LoadDocument(folder.Path("index.html"), 936);
+  const std::vector<Embedding> frames = page->Embeddings();
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_EQ(frames[0].document, nullptr);
+  EXPECT_EQ(frames[1].document, nullptr);
+  ASSERT_NE(frames[2].document, nullptr);
+  EXPECT_EQ(InnerText(*frames[2].document->body()), u"inner");
+  EXPECT_EQ(CountWarnings(*page, "outside the page's folder"), 2u);
+}
+
+TEST(WriteTest, NeverWritesOverAFileThePageCameFrom) {
+  testing::TempFolder folder;
+  const std::string top = "<iframe src=f.html></iframe>";
+  const std::string frame = "<p>frame</p>";
+  ASSERT_TRUE(platform::WriteFileAtomic(folder.Path("top.html"), top));
+  ASSERT_TRUE(platform::WriteFileAtomic(folder.Path("f.html"), frame));
+  std::filesystem::create_symlink(folder.Path("top.html"), folder.Path("link.html"));
+  auto document = LoadDocument(folder.Path("top.html"), 936);
+  document->body()->AppendChild(Node::CreateText(u"changed"));
+  const struct {
+    std::string out;
+    std::string over;
+  } cases[] = {
+      {folder.Path("top.html"), folder.Path("top.html")},
+      {folder.path() + "/./top.html", folder.Path("top.html")},
+      {folder.Path("link.html"), folder.Path("top.html")},
+      // Beside the page, the frame would land on its own file.
+      {folder.Path("copy.html"), folder.Path("f.html")},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(WriteDocument(*document, c.out, error)) << c.out;
+    EXPECT_EQ(error, "refusing to write over " + c.over +
+                         ", which the page was loaded from: save it somewhere else");
+  }
+  // Nothing was written, not even the parts that had somewhere else to go.
+  EXPECT_FALSE(std::filesystem::exists(folder.Path("copy.html")));
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(folder.Path("top.html"), bytes));
+  EXPECT_EQ(bytes, top);
+  ASSERT_TRUE(platform::ReadWholeFile(folder.Path("f.html"), bytes));
+  EXPECT_EQ(bytes, frame);
+}
+
+TEST(WriteTest, SaysInWordsWhyAFileCannotBeWritten) {
+  testing::TempFolder folder;
+  auto document = ParseHtml("<p>x</p>");
+  ASSERT_TRUE(platform::WriteFileAtomic(folder.Path("taken"), "x"));
+  ASSERT_TRUE(platform::SetFileReadOnly(folder.Path("taken"), true));
+  std::string error;
+  EXPECT_FALSE(WriteDocument(*document, folder.Path("taken"), error));
+  EXPECT_EQ(error, "cannot write " + folder.Path("taken") + ": access denied");
 }
 
 TEST(FramesTest, ResolvesOnlyLocalFilesInsideThePagesFolder) {

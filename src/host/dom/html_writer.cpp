@@ -1,10 +1,14 @@
 #include "host/dom/html_writer.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <system_error>
+#include <vector>
 
 #include "host/console_text.h"
 #include "host/dom/charset.h"
+#include "platform/win32/error_text.h"
 #include "platform/win32/files.h"
 
 namespace host::dom {
@@ -83,43 +87,73 @@ std::u16string WithCharset(std::u16string content, std::u16string_view label) {
   return content.replace(pos, end - pos, label);
 }
 
+// Writes the tree as HTML text into `out`; with a sink, hands the text on a piece at a time, so
+// that a large page is never held whole as UTF-16 beside its bytes.
 class Serializer {
  public:
-  Serializer(const Document& document, std::string_view meta_charset)
-      : label_(Widen(meta_charset)), add_meta_(!meta_charset.empty()) {
+  using Sink = std::function<void(std::u16string_view)>;
+
+  Serializer(const Document& document, std::string_view meta_charset, std::u16string& out,
+             Sink sink)
+      : label_(Widen(meta_charset)),
+        add_meta_(!meta_charset.empty()),
+        out_(out),
+        sink_(std::move(sink)) {
     if (!add_meta_) return;
     for (const Node* meta : ElementsByTagName(document, "meta"))
       if (meta->GetAttribute("charset") || IsContentType(*meta)) add_meta_ = false;
   }
 
-  void Write(const Node& node, bool raw_parent) {
-    switch (node.type()) {
-      case NodeType::kText:
-        if (raw_parent)
-          out_ += node.data();
-        else
-          Escape(node.data(), false, out_);
-        return;
-      case NodeType::kComment:
-        out_ += u"<!--" + node.data() + u"-->";
-        return;
-      case NodeType::kDocument:
-        WriteChildren(node, false);
-        return;
-      case NodeType::kElement:
-        WriteElement(node);
-        return;
+  void Write(const Document& document) {
+    WalkTree(
+        document,
+        [&](const Node& node) {
+          switch (node.type()) {
+            case NodeType::kText:
+              // The text of a raw-text element is written as it is.
+              if (node.parent() && IsRawText(node.parent()->tag_name()))
+                out_ += node.data();
+              else
+                Escape(node.data(), false, out_);
+              break;
+            case NodeType::kComment:
+              out_ += u"<!--" + node.data() + u"-->";
+              break;
+            case NodeType::kDocument:
+              break;
+            case NodeType::kElement:
+              if (!OpenElement(node)) break;
+              if (node.child_count() == 0) {
+                CloseElement(node);
+                break;
+              }
+              Flush();
+              return true;
+          }
+          Flush();
+          return false;
+        },
+        [&](const Node& element) {
+          CloseElement(element);
+          Flush();
+        });
+    if (sink_) {
+      sink_(out_);
+      out_.clear();
     }
   }
 
-  std::u16string& text() { return out_; }
-
  private:
-  void WriteChildren(const Node& node, bool raw) {
-    for (std::size_t i = 0; i < node.child_count(); ++i) Write(*node.child(i), raw);
+  static constexpr std::size_t kPiece = 64 * 1024;
+
+  void Flush() {
+    if (!sink_ || out_.size() < kPiece) return;
+    sink_(out_);
+    out_.clear();
   }
 
-  void WriteElement(const Node& element) {
+  // Writes the start tag; false for a void element, which has nothing more.
+  bool OpenElement(const Node& element) {
     const std::u16string tag = Widen(element.tag_name());
     out_ += u"<" + tag;
     const bool is_meta = element.HasTag("meta") && !label_.empty();
@@ -137,19 +171,21 @@ class Serializer {
       out_ += u"<meta charset=\"" + label_ + u"\">";
       add_meta_ = false;
     }
-    if (IsVoid(element.tag_name())) return;
+    if (IsVoid(element.tag_name())) return false;
     // The parser drops a newline just after these start tags, so one that belongs to the
     // text needs another in front of it.
     if (IsOneOf(element.tag_name(), {"pre", "textarea", "listing"}) && element.first_child() &&
         element.first_child()->is_text() && element.first_child()->data().starts_with(u'\n'))
       out_ += u"\n";
-    WriteChildren(element, IsRawText(element.tag_name()));
-    out_ += u"</" + tag + u">";
+    return true;
   }
+
+  void CloseElement(const Node& element) { out_ += u"</" + Widen(element.tag_name()) + u">"; }
 
   std::u16string label_;
   bool add_meta_;
-  std::u16string out_;
+  std::u16string& out_;
+  Sink sink_;
 };
 
 std::u16string DoctypeText(const Doctype& doctype) {
@@ -163,6 +199,7 @@ std::u16string DoctypeText(const Doctype& doctype) {
   return Widen(text + ">\n");
 }
 
+// The page's bytes, written to `out` a piece at a time as they are encoded.
 bool WriteOne(const Document& document, const fs::path& out, std::string& error) {
   std::error_code failed;
   if (out.has_parent_path()) fs::create_directories(out.parent_path(), failed);
@@ -170,26 +207,57 @@ bool WriteOne(const Document& document, const fs::path& out, std::string& error)
     error = "cannot create the folder " + out.parent_path().string() + ": " + failed.message();
     return false;
   }
-  if (!platform::WriteFileAtomic(out.string(), EncodeDocument(document))) {
-    error = "cannot write " + out.string() + ": error " + std::to_string(GetLastError());
+  platform::AtomicFileWriter file;
+  bool written = file.Open(out.string());
+  if (written) {
+    TextEncoder encoder(document.charset());
+    std::u16string text = document.doctype() ? DoctypeText(*document.doctype()) : std::u16string();
+    Serializer(document, CharsetLabel(document.charset()), text, [&](std::u16string_view piece) {
+      encoder.Add(piece);
+      if (written) written = file.Write(encoder.Take());
+    }).Write(document);
+    written = written && file.Write(encoder.Finish()) && file.Commit();
+  }
+  if (!written) {
+    error = "cannot write " + out.string() + ": " + platform::ErrorText(GetLastError());
     return false;
   }
   return true;
 }
 
-bool WriteFrames(const Document& document, const fs::path& page_folder, const fs::path& out_folder,
-                 std::string& error) {
-  for (const Embedding& embedding : document.Embeddings()) {
-    if (!embedding.document) continue;
-    const fs::path inside = fs::absolute(embedding.document->path())
+// A document to write and where.
+struct Output {
+  const Document* document;
+  fs::path file;
+  fs::path source;  // its file, resolved
+};
+
+fs::path Resolved(const fs::path& path) {
+  if (path.empty()) return {};
+  std::error_code ignored;
+  const fs::path resolved = fs::weakly_canonical(path, ignored);
+  return resolved.empty() ? fs::absolute(path).lexically_normal() : resolved;
+}
+
+// The frames' documents below `document`, depth first, each with its place below `out_folder`.
+bool CollectFrames(const Document& document, const fs::path& page_folder,
+                   const fs::path& out_folder, std::vector<Output>& outputs, std::string& error) {
+  std::vector<const Document*> pending{&document};
+  while (!pending.empty()) {
+    const Document* at = pending.back();
+    pending.pop_back();
+    const std::vector<Embedding> embeddings = at->Embeddings();
+    for (auto it = embeddings.rbegin(); it != embeddings.rend(); ++it)
+      if (it->document) pending.push_back(it->document);
+    if (at == &document) continue;
+    const fs::path inside = fs::absolute(at->path())
                                 .lexically_normal()
                                 .lexically_relative(fs::absolute(page_folder).lexically_normal());
     if (inside.empty() || *inside.begin() == ".." || inside.is_absolute()) {
-      error = "refusing to write " + embedding.document->path() + " outside " + out_folder.string();
+      error = "refusing to write " + at->path() + " outside " + out_folder.string();
       return false;
     }
-    if (!WriteOne(*embedding.document, out_folder / inside, error)) return false;
-    if (!WriteFrames(*embedding.document, page_folder, out_folder, error)) return false;
+    outputs.push_back({at, out_folder / inside, Resolved(at->path())});
   }
   return true;
 }
@@ -197,14 +265,18 @@ bool WriteFrames(const Document& document, const fs::path& page_folder, const fs
 }  // namespace
 
 std::u16string SerializeHtml(const Document& document, std::string_view meta_charset) {
-  Serializer serializer(document, meta_charset);
   std::u16string text = document.doctype() ? DoctypeText(*document.doctype()) : std::u16string();
-  serializer.Write(document, false);
-  return text + serializer.text();
+  Serializer(document, meta_charset, text, nullptr).Write(document);
+  return text;
 }
 
 std::string EncodeDocument(const Document& document) {
-  return EncodeText(SerializeHtml(document, CharsetLabel(document.charset())), document.charset());
+  TextEncoder encoder(document.charset());
+  std::u16string text = document.doctype() ? DoctypeText(*document.doctype()) : std::u16string();
+  Serializer(document, CharsetLabel(document.charset()), text,
+             [&encoder](std::u16string_view piece) { encoder.Add(piece); })
+      .Write(document);
+  return encoder.Finish();
 }
 
 bool WriteDocument(const Document& document, const std::string& out_path, std::string& error) {
@@ -213,7 +285,36 @@ bool WriteDocument(const Document& document, const std::string& out_path, std::s
   fs::path out_folder = out.parent_path();
   if (page_folder.empty()) page_folder = ".";
   if (out_folder.empty()) out_folder = ".";
-  return WriteOne(document, out, error) && WriteFrames(document, page_folder, out_folder, error);
+  std::vector<Output> outputs{{&document, out, Resolved(document.path())}};
+  if (!CollectFrames(document, page_folder, out_folder, outputs, error)) return false;
+
+  // Nothing is written over a file that the page came from, and nothing at all when one would
+  // be: the user's page stays whole.
+  for (const Output& output : outputs) {
+    const fs::path target = Resolved(output.file);
+    for (const Output& source : outputs) {
+      if (!source.document->path().empty() && target == source.source) {
+        error = "refusing to write over " + source.document->path() +
+                ", which the page was loaded from: save it somewhere else";
+        return false;
+      }
+    }
+  }
+
+  // A file that several frames show is written once, from the copy that was changed (only the
+  // first frames of a document are converted), else from the first.
+  std::vector<const Output*> chosen;
+  for (const Output& output : outputs) {
+    const auto same = std::find_if(chosen.begin(), chosen.end(),
+                                   [&](const Output* c) { return c->source == output.source; });
+    if (same == chosen.end())
+      chosen.push_back(&output);
+    else if ((*same)->document->changes() == 0 && output.document->changes() > 0)
+      *same = &output;
+  }
+  for (const Output* output : chosen)
+    if (!WriteOne(*output->document, output->file, error)) return false;
+  return true;
 }
 
 }  // namespace host::dom

@@ -23,8 +23,10 @@ std::string EncodeDocument(const Document& document);
 
 // Writes the page to `out_path` and, for each frame's document, its file at the same place
 // relative to `out_path`'s folder as it had relative to the page's folder (so the frames' src
-// still names it). Creates folders as needed; refuses a frame file that would land outside
-// `out_path`'s folder. Returns false with `error` set on the first failure.
+// still names it). A file that several frames show is written once: from the copy that was
+// changed since it was loaded, else the first. Creates folders as needed. Writes nothing when a
+// file would land outside `out_path`'s folder or on a file that the page or a frame was loaded
+// from. Returns false with `error` set on the first failure.
 bool WriteDocument(const Document& document, const std::string& out_path, std::string& error);
 
 }  // namespace host::dom

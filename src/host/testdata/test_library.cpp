@@ -16,9 +16,17 @@
 
 namespace {
 
-constexpr const char* kClassKey = "CLSID\\{5A0E7C62-31D4-4B8E-9F1A-6C2D8E4B7A10}";
-constexpr const char* kServerKey = "CLSID\\{5A0E7C62-31D4-4B8E-9F1A-6C2D8E4B7A10}\\InprocServer32";
+// Built a second time as another library, with keys of its own, for tests of libraries that
+// register at the same time.
+#ifdef TESTLIB_OTHER
+#define TESTLIB_CLSID "{5A0E7C62-31D4-4B8E-9F1A-6C2D8E4B7A11}"
+constexpr const char* kMachineKey = "SOFTWARE\\Kestrova Host Test Other";
+#else
+#define TESTLIB_CLSID "{5A0E7C62-31D4-4B8E-9F1A-6C2D8E4B7A10}"
 constexpr const char* kMachineKey = "SOFTWARE\\Kestrova Host Test";
+#endif
+constexpr const char* kClassKey = "CLSID\\" TESTLIB_CLSID;
+constexpr const char* kServerKey = "CLSID\\" TESTLIB_CLSID "\\InprocServer32";
 
 std::string OwnPath() {
   char path[4096];

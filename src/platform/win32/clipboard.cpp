@@ -16,6 +16,7 @@
 #include "platform/hex_digits.h"
 #include "platform/machine.h"
 #include "platform/win32/code_page_strings.h"
+#include "platform/win32/error_text.h"
 #include "platform/win32/files.h"
 #include "platform/win32/global_memory.h"
 
@@ -41,6 +42,7 @@ struct Clipboard {
   std::vector<Entry> entries;             // as set, in order
   std::map<UINT, HGLOBAL> made_up;        // text forms made up on request, freed on a change
   std::optional<std::string> known_file;  // the file text that `entries` agree with
+  bool unreadable = false;                // the file does not read as a clipboard
   platform::ClipboardFailure failure;
 };
 
@@ -118,8 +120,10 @@ std::string Serialize(const Clipboard& c) {
 // Each format with its bytes, or nothing for a format listed without data.
 using Content = std::vector<std::pair<UINT, std::optional<std::string>>>;
 
-bool Parse(std::string_view text, Content& content) {
-  while (!text.empty()) {
+// "" when the text reads as a clipboard, else where and why not.
+std::string Parse(std::string_view text, Content& content) {
+  for (std::size_t line_number = 1; !text.empty(); ++line_number) {
+    const std::string at = "line " + std::to_string(line_number) + ": ";
     const std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
@@ -130,25 +134,25 @@ bool Parse(std::string_view text, Content& content) {
     const std::string_view hex = space == std::string_view::npos ? "" : line.substr(space + 1);
     UINT format = 0;
     for (const char digit : number) {
-      if (digit < '0' || digit > '9' || format > 0xFFFFFFF) return false;
+      if (digit < '0' || digit > '9' || format > 0xFFFFFFF)
+        return at + "a line starts with a format number";
       format = format * 10 + static_cast<UINT>(digit - '0');
     }
-    if (number.empty() || format == 0) return false;
+    if (number.empty() || format == 0) return at + "a line starts with a format number";
     if (hex == "-") {
       content.emplace_back(format, std::nullopt);
       continue;
     }
-    if (hex.size() % 2 != 0) return false;
     std::string bytes;
     for (std::size_t i = 0; i < hex.size(); i += 2) {
       const int high = platform::HexDigitValue(hex[i]);
-      const int low = platform::HexDigitValue(hex[i + 1]);
-      if (high < 0 || low < 0) return false;
+      const int low = i + 1 < hex.size() ? platform::HexDigitValue(hex[i + 1]) : -1;
+      if (high < 0 || low < 0) return at + "the data are pairs of hex digits, or \"-\"";
       bytes += static_cast<char>(high << 4 | low);
     }
     content.emplace_back(format, std::move(bytes));
   }
-  return true;
+  return "";
 }
 
 // Takes in what another process left in the file, unless this process already agrees with it.
@@ -160,7 +164,8 @@ void Refresh(Clipboard& c) {
   SetLastError(last_error);
   if (c.known_file == text) return;
   Content content;
-  if (!Parse(text, content)) content.clear();
+  // A file that does not read is not taken for an empty clipboard: the clipboard stays shut.
+  c.unreadable = !Parse(text, content).empty();
   FreeAll(c);
   for (auto& [format, bytes] : content) {
     if (Find(c, format)) continue;
@@ -244,6 +249,10 @@ BOOL OpenClipboard(HWND new_owner) {
       }
       c.lock_fd = fd;
       Refresh(c);
+      if (c.unreadable) {
+        Release(c);
+        return Fail(ERROR_INVALID_DATA);
+      }
     }
     c.opener = std::this_thread::get_id();
     c.changed = false;
@@ -365,7 +374,27 @@ void SetClipboardFailure(const ClipboardFailure& failure) {
   c.failure = failure;
 }
 
-void AttachClipboard(const std::string& folder) {
+bool AttachClipboard(const std::string& folder, std::string& error) {
+  if (!folder.empty()) {
+    const std::string file = folder + "/clipboard.txt";
+    std::string text;
+    Content content;
+    if (ReadWholeFile(file, text)) {
+      if (const std::string what = Parse(text, content); !what.empty()) {
+        error = file + ", " + what +
+                " (mend that line, or delete the file to start with an empty clipboard)";
+        return false;
+      }
+    } else if (GetLastError() != ERROR_FILE_NOT_FOUND) {
+      error = "cannot read " + file + ": " + ErrorText(GetLastError());
+      return false;
+    }
+    // While no one has it open, no one is writing it: a temporary file is a killed process's.
+    const int fd = ::open((folder + "/clipboard.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      RemoveTemporaryFiles(folder, "clipboard.txt");
+    if (fd >= 0) ::close(fd);
+  }
   Clipboard& c = TheClipboard();
   std::lock_guard lock(c.mutex);
   Release(c);
@@ -373,6 +402,8 @@ void AttachClipboard(const std::string& folder) {
   c.owner = nullptr;
   c.folder = folder;
   c.known_file.reset();
+  c.unreadable = false;
+  return true;
 }
 
 }  // namespace platform

@@ -21,8 +21,9 @@
 //
 // With a machine folder the content lives in its file clipboard.txt, read when the clipboard is
 // opened or asked about (and changed on disk), written atomically when it is closed after a
-// change, so that processes share one clipboard. A file that cannot be read as a clipboard is an
-// empty one. Calls are safe from any thread.
+// change, so that processes share one clipboard. While the file does not read as a clipboard,
+// OpenClipboard fails with ERROR_INVALID_DATA and no format is available: it is never taken for
+// an empty clipboard. Calls are safe from any thread.
 #pragma once
 
 #include <set>
@@ -65,7 +66,8 @@ struct ClipboardFailure {
 void SetClipboardFailure(const ClipboardFailure& failure);
 
 // For the machine: closes the clipboard if open, drops its content and keeps it from now on in
-// `folder` ("" = in memory only).
-void AttachClipboard(const std::string& folder);
+// `folder` ("" = in memory only), removing what a killed process left of a write. False, with
+// `error` naming the file and line, when the folder's clipboard.txt does not read.
+bool AttachClipboard(const std::string& folder, std::string& error);
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <ctime>
+#include <filesystem>
 #include <mutex>
 
 namespace platform {
@@ -160,6 +161,20 @@ BOOL WriteFileAtomic(const std::string& path, std::string_view contents) {
   return writer.Open(path) && writer.Write(contents) && writer.Commit();
 }
 
+bool IsTemporaryFileOf(std::string_view name, std::string_view file) {
+  const std::size_t suffix = std::string_view(kTemporarySuffix).size();
+  return name.size() == file.size() + suffix && name.starts_with(file) &&
+         name[file.size()] == kTemporarySuffix[0];
+}
+
+void RemoveTemporaryFiles(const std::string& folder, std::string_view file) {
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (IsTemporaryFileOf(name, file)) ::unlink(entry.path().c_str());
+  }
+}
+
 AtomicFileWriter::~AtomicFileWriter() {
   if (fd_ >= 0) Abandon(ERROR_WRITE_FAULT);
 }
@@ -188,7 +203,7 @@ BOOL AtomicFileWriter::Open(const std::string& path) {
   } else if (errno != ENOENT) {
     return Fail(error_ = CreationError(errno));
   }
-  temp_ = path + ".XXXXXX";
+  temp_ = path + kTemporarySuffix;
   fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
   if (fd_ < 0) {
     // The folder is missing or is not one.

@@ -54,6 +54,13 @@ class AtomicFileWriter {
   DWORD error_ = ERROR_SUCCESS;
 };
 
+// The temporary files of atomic writes are named after their target: the target's name, a
+// ".", six characters. Whether `name` is one of `file`'s (both names without folders).
+inline constexpr char kTemporarySuffix[] = ".XXXXXX";
+bool IsTemporaryFileOf(std::string_view name, std::string_view file);
+// Deletes the temporary files of `file` in `folder`: call only when no one can be writing it.
+void RemoveTemporaryFiles(const std::string& folder, std::string_view file);
+
 // A regular file's bytes, mapped read-only rather than copied, for files too large to copy in
 // good time. Failures as ReadWholeFile's. The bytes stay valid while the object lives, also when
 // the file is replaced meanwhile; a file cut short by another process meanwhile is not safe to

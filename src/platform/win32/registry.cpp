@@ -10,8 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_lock.h"
 #include "platform/hex_digits.h"
 #include "platform/machine.h"
+#include "platform/win32/error_text.h"
 #include "platform/win32/files.h"
 
 namespace {
@@ -90,6 +92,8 @@ struct Registry {
   std::map<std::uintptr_t, Handle> handles;
   std::uintptr_t next_handle = 0x1000;  // never reused, so a stale handle stays invalid
   std::string file;                     // empty while in memory only
+  std::string lock_file;                // taken for every change of `file`
+  std::string known;                    // the file's text as this process last read or wrote it
 };
 
 Registry& TheRegistry() {
@@ -284,7 +288,7 @@ void WriteKey(const Key& key, std::string& path, std::string& out) {
 }
 
 // ERROR_SUCCESS, or the file error that kept the registry from being written.
-DWORD Save(const Registry& registry) {
+DWORD Save(Registry& registry) {
   if (registry.file.empty()) return ERROR_SUCCESS;
   std::string out(kHeader);
   for (std::size_t i = 0; i < kRootCount; ++i) {
@@ -295,6 +299,7 @@ DWORD Save(const Registry& registry) {
   const DWORD error =
       platform::WriteFileAtomic(registry.file, out) ? ERROR_SUCCESS : GetLastError();
   SetLastError(last_error);
+  if (error == ERROR_SUCCESS) registry.known = std::move(out);
   return error;
 }
 
@@ -401,6 +406,64 @@ bool Parse(std::string_view text, Roots& roots, std::string& error) {
   return true;
 }
 
+// Makes `into` what `from` holds, keeping the keys that both have (and so the handles open on
+// them); those that `from` lacks are deleted.
+void Sync(Key& into, Key& from) {
+  into.values = std::move(from.values);
+  for (auto it = into.subkeys.begin(); it != into.subkeys.end();) {
+    if (from.subkeys.contains(it->first)) {
+      ++it;
+      continue;
+    }
+    MarkDeleted(*it->second);
+    it = into.subkeys.erase(it);
+  }
+  for (auto& [folded, key] : from.subkeys) {
+    const auto mine = into.subkeys.find(folded);
+    if (mine != into.subkeys.end()) {
+      mine->second->name = key->name;
+      Sync(*mine->second, *key);
+      continue;
+    }
+    key->parent = &into;
+    into.subkeys.emplace(folded, key);
+  }
+}
+
+// What another process has written since this one last read or wrote the file is taken in, so
+// that a change is made to the registry as it stands. Call with the file's lock held.
+DWORD Refresh(Registry& registry) {
+  const DWORD last_error = GetLastError();
+  std::string text;
+  if (!platform::ReadWholeFile(registry.file, text) && GetLastError() != ERROR_FILE_NOT_FOUND) {
+    const DWORD error = GetLastError();
+    SetLastError(last_error);
+    return error;
+  }
+  SetLastError(last_error);
+  if (text == registry.known) return ERROR_SUCCESS;
+  Roots fresh = NewRoots();
+  std::string ignored;
+  if (!Parse(text, fresh, ignored)) return ERROR_REGISTRY_CORRUPT;
+  for (std::size_t i = 0; i < kRootCount; ++i) Sync(*registry.roots[i], *fresh[i]);
+  registry.known = std::move(text);
+  return ERROR_SUCCESS;
+}
+
+// Held for every change: the file's inter-process lock, and the registry as the file has it.
+class Change {
+ public:
+  explicit Change(Registry& registry) : lock_(registry.lock_file) {
+    error_ = lock_.error();
+    if (error_ == ERROR_SUCCESS && !registry.file.empty()) error_ = Refresh(registry);
+  }
+  LONG error() const { return Code(error_); }
+
+ private:
+  platform::FileLock lock_;
+  DWORD error_;
+};
+
 // Takes a key out of the tree, puts it back when the file cannot be written.
 LONG Remove(Registry& registry, const std::shared_ptr<Key>& key) {
   Key& parent = *key->parent;
@@ -437,6 +500,8 @@ LONG RegCreateKeyExA(HKEY key, const char* sub_key, DWORD /*reserved*/, char* /*
   *result = nullptr;
   Registry& registry = TheRegistry();
   std::lock_guard lock(registry.mutex);
+  // A key that is there opens even where nothing can be changed.
+  const Change change(registry);
   const Handle from = Resolve(registry, key);
   if (const LONG error = Check(from, 0)) return error;
   const std::vector<std::string_view> parts = Parts(sub_key);
@@ -448,6 +513,7 @@ LONG RegCreateKeyExA(HKEY key, const char* sub_key, DWORD /*reserved*/, char* /*
     at = std::move(child);
   }
   const bool create = i < parts.size();
+  if (create && change.error()) return change.error();
   if (create && !(from.access & KEY_CREATE_SUB_KEY)) return Code(ERROR_ACCESS_DENIED);
   if ((create || (desired & kWriteRights)) && Locked(*at)) return Code(ERROR_ACCESS_DENIED);
   if (create) {
@@ -491,6 +557,8 @@ LONG RegSetValueExA(HKEY key, const char* value_name, DWORD /*reserved*/, DWORD 
   if (!Normalize(type, bytes)) return Code(ERROR_INVALID_PARAMETER);
   Registry& registry = TheRegistry();
   std::lock_guard lock(registry.mutex);
+  const Change change(registry);
+  if (const LONG error = change.error()) return error;
   const Handle handle = Resolve(registry, key);
   if (const LONG error = Check(handle, KEY_SET_VALUE)) return error;
   Key& target = *handle.key;
@@ -540,6 +608,8 @@ LONG RegEnumValueA(HKEY key, DWORD index, char* value_name, DWORD* value_name_si
 LONG RegDeleteValueA(HKEY key, const char* value_name) {
   Registry& registry = TheRegistry();
   std::lock_guard lock(registry.mutex);
+  const Change change(registry);
+  if (const LONG error = change.error()) return error;
   const Handle handle = Resolve(registry, key);
   if (const LONG error = Check(handle, KEY_SET_VALUE)) return error;
   Key& target = *handle.key;
@@ -560,6 +630,8 @@ LONG RegDeleteKeyA(HKEY key, const char* sub_key) {
   if (!sub_key) return Code(ERROR_INVALID_PARAMETER);
   Registry& registry = TheRegistry();
   std::lock_guard lock(registry.mutex);
+  const Change change(registry);
+  if (const LONG error = change.error()) return error;
   const Handle handle = Resolve(registry, key);
   if (const LONG error = Check(handle, 0)) return error;
   const std::shared_ptr<Key> target = Walk(handle.key, Parts(sub_key));
@@ -572,6 +644,8 @@ LONG RegDeleteKeyA(HKEY key, const char* sub_key) {
 LONG RegDeleteTreeA(HKEY key, const char* sub_key) {
   Registry& registry = TheRegistry();
   std::lock_guard lock(registry.mutex);
+  const Change change(registry);
+  if (const LONG error = change.error()) return error;
   const Handle handle = Resolve(registry, key);
   const std::vector<std::string_view> parts = Parts(sub_key);
   if (const LONG error = Check(handle, parts.empty() ? kTreeRights : 0)) return error;
@@ -598,16 +672,20 @@ namespace platform {
 bool AttachRegistry(const std::string& folder, std::string& error) {
   Roots roots = NewRoots();
   std::string file;
+  std::string text;
   if (!folder.empty()) {
     file = folder + "/registry.txt";
-    std::string text;
+    // Under the lock, no one is writing: a temporary file is one that a killed process left.
+    const FileLock lock(folder + "/registry.lock");
+    if (lock.error() == ERROR_SUCCESS) RemoveTemporaryFiles(folder, "registry.txt");
     if (ReadWholeFile(file, text)) {
       if (!Parse(text, roots, error)) {
-        error = file + ", " + error;
+        error = file + ", " + error +
+                " (mend that line, or delete the file to start with an empty registry)";
         return false;
       }
     } else if (GetLastError() != ERROR_FILE_NOT_FOUND) {
-      error = "cannot read " + file + " (error " + std::to_string(GetLastError()) + ")";
+      error = "cannot read " + file + ": " + ErrorText(GetLastError());
       return false;
     }
   }
@@ -616,6 +694,8 @@ bool AttachRegistry(const std::string& folder, std::string& error) {
   registry.handles.clear();
   registry.roots = std::move(roots);
   registry.file = std::move(file);
+  registry.known = std::move(text);
+  registry.lock_file = folder.empty() ? std::string() : folder + "/registry.lock";
   return true;
 }
 

@@ -16,8 +16,11 @@
 // there, give ERROR_ACCESS_DENIED.
 //
 // With a machine folder, every change is written to its registry file at once (atomically);
-// when that write fails, the change is undone and the call returns the file error. Calls are
-// safe from any thread: one lock guards the keys and the handles.
+// when that write fails, the change is undone and the call returns the file error. Processes
+// that share the folder take turns through its registry.lock: a change first takes in what
+// another process wrote since (ERROR_REGISTRY_CORRUPT when the file no longer reads; keys that
+// another process deleted then give ERROR_KEY_DELETED), so that changes to different keys all
+// survive. Calls are safe from any thread: one lock guards the keys and the handles.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +58,7 @@ inline constexpr DWORD REG_OPTION_NON_VOLATILE = 0;
 inline constexpr DWORD REG_CREATED_NEW_KEY = 1;
 inline constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
 
+inline constexpr DWORD ERROR_REGISTRY_CORRUPT = 1015;
 inline constexpr DWORD ERROR_KEY_DELETED = 1018;
 
 // A null or empty sub_key opens `key` again (a new handle). ERROR_FILE_NOT_FOUND when it does
