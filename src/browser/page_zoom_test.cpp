@@ -206,6 +206,9 @@ TEST_F(PageZoomTest, ApplyAutoZoomMatchesTheUrlInItsPatternForm) {
       // 功 in Big5 ends in the byte of "\"; the GBK character B0 41 ends in "A".
       {950, "C:\\\xA5\x5C\\A.htm", "file:///c:/\xA5\x5C/a.htm"},
       {936, "HTTP://HOST/\xB0\x41.htm", "http://host/\xB0\x41.htm"},
+      // The system's lower case, on the URL and on the pattern alike: HÄUSER under 1252.
+      {1252, "http://H\xC4USER/", "http://h\xE4user/"},
+      {1252, "http://h\xE4user/", "http://H\xC4USER/"},
   };
   for (const auto& c : cases) {
     platform::SetSystemCodePage(c.code_page);

@@ -75,6 +75,14 @@ TEST_F(SettingsLoadingTest, ReadsEveryKey) {
   EXPECT_EQ(s.auto_zoom_list[2].pattern, "http://*");  // what an empty text makes
 }
 
+// A shortcut is the key's code and the Shift, Ctrl and Alt bits above it: all sixteen bits stay.
+TEST_F(SettingsLoadingTest, HotKeysKeepTheirShiftCtrlAndAltBits) {
+  const Settings s =
+      Load("[HotKeys]\r\nKey1=8257\r\nKey2=16450\r\nKey4=32835\r\nKey5=57412\r\nKey7=123461\r\n");
+  // Shift+A, Ctrl+B, Alt+C, all three with D, and the low sixteen bits of a larger value.
+  EXPECT_EQ(s.hot_keys, (HotKeyTable{0x2041, 0x4042, 0, 0x8043, 0xE044, 0, 0xE245}));
+}
+
 TEST_F(SettingsLoadingTest, AutoZoomListIsBounded) {
   // A count that no list of a person reaches is a damaged file.
   const Settings s = Load("[Zoom_Ex]\r\nAutoURLCount=2000000000\r\nAutoZoomURL1=host\r\n");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/char_case.h"
 #include "platform/win32/code_pages.h"
 
 namespace browser {
@@ -68,8 +69,10 @@ std::string SlashesForward(const std::string& url) {
 }
 
 std::string LowerAnsi(const std::string& text) {
-  return MapSingleBytes(
-      text, [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+  return MapSingleBytes(text, [](char c) {
+    CharLowerBuffA(&c, 1);
+    return c;
+  });
 }
 
 std::string UrlToMask(const std::string& url) {

@@ -40,7 +40,8 @@ bool MatchesMask(const std::string& pattern, const std::string& text);
 // trail byte is 0x5C stays whole.
 std::string SlashesForward(const std::string& url);
 
-// ANSI text in lower case, letters only, never a trail byte of a double-byte character.
+// ANSI text in lower case as the system has it (every letter of the system code page that has a
+// lower case there), never a byte of a double-byte character.
 std::string LowerAnsi(const std::string& text);
 
 // The length in bytes of the character that starts at `pos` of `text` in `code_page` (the

@@ -41,6 +41,25 @@ TEST_F(UrlMaskTest, UrlToMaskCompletesTheUrlAndWidensIt) {
   for (const auto& c : cases) EXPECT_EQ(UrlToMask(c.text), c.pattern) << c.text;
 }
 
+// The system's lower case: every letter that the code page has, not ASCII's alone.
+TEST_F(UrlMaskTest, LowerCaseIsTheSystemCodePages) {
+  const struct {
+    unsigned code_page;
+    const char* text;
+    const char* lower;
+  } cases[] = {
+      {1252, "H\xC4USER.DE/\xD6L \xC9T\xC9", "h\xE4user.de/\xF6l \xE9t\xE9"},  // ÄÖÉ
+      {1251, "\xC4\xCE\xCC.RU", "\xE4\xEE\xEC.ru"},                            // ДОМ
+      {1252, "\xDF\xFF\xD7", "\xDF\xFF\xD7"},  // ß, ÿ and × have no other case here
+  };
+  for (const auto& c : cases) {
+    platform::SetSystemCodePage(c.code_page);
+    EXPECT_EQ(LowerAnsi(c.text), c.lower) << c.text;
+  }
+  platform::SetSystemCodePage(1252);
+  EXPECT_EQ(UrlToMask("H\xC4USER.DE"), "http://h\xE4user.de/*");
+}
+
 TEST_F(UrlMaskTest, DoubleByteCharactersStayWhole) {
   // 功 in Big5 ends in 0x5C, the byte of "\"; a GBK character may end in "A" or "Z".
   platform::SetSystemCodePage(950);
@@ -60,7 +79,7 @@ TEST_F(UrlMaskTest, DoubleByteCharactersStayWhole) {
 
   // In a single-byte code page every byte is a character of its own.
   platform::SetSystemCodePage(1252);
-  EXPECT_EQ(LowerAnsi("\xC4\x41"), "\xC4\x61");
+  EXPECT_EQ(LowerAnsi("\xC4\x41"), "\xE4\x61");
   EXPECT_EQ(SlashesForward("\xA5\x5C"), "\xA5/");
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/error_text.h"
 #include "platform/win32/resources.h"
 
 namespace host {
@@ -36,8 +37,8 @@ bool ResPage::Open(std::string_view url, std::string& error) {
   }
   module_ = LoadLibraryA(parts->file.c_str());
   if (!module_) {
-    error = "cannot load " + parts->file + " for " + std::string(url) + " (error " +
-            std::to_string(GetLastError()) + ")";
+    error = "cannot load " + parts->file + " for " + std::string(url) + ": " +
+            platform::ErrorText(GetLastError());
     return false;
   }
   const std::optional<std::string_view> found =

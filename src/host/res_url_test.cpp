@@ -50,7 +50,9 @@ TEST(ResUrlTest, APageComesFromItsModulesResources) {
       {"res://" + library + "/RT_HTML/Missing", library + " holds no resource RT_HTML/Missing"},
       {"res://" + library + "/HTML/Quiet", library + " holds no resource HTML/Quiet"},
       {"res:///no/such.so/RT_HTML/Quiet",
-       "cannot load /no/such.so for res:///no/such.so/RT_HTML/Quiet (error 126)"},
+       "cannot load /no/such.so for res:///no/such.so/RT_HTML/Quiet: the library cannot be found "
+       "or "
+       "loaded"},
   };
   for (const Case& c : cases) {
     ResPage page;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/win32/error_text.h"
 #include "platform/win32/keyboard.h"
 #include "toolkit/event_dispatch.h"
 #include "toolkit/form.h"
@@ -61,8 +62,8 @@ HWND TWinControl::Handle() {
   };
   HWND made = platform::CreateWindow(window);
   if (!made)
-    throw std::runtime_error("Error creating window (" + params.WinClassName + ", code " +
-                             std::to_string(GetLastError()) + ")");
+    throw std::runtime_error("Error creating window (" + params.WinClassName + ": " +
+                             platform::ErrorText(GetLastError()) + ")");
   handle_ = made;
   if (Visible()) ShowWindow(handle_, SW_SHOW);
   CreateWnd();

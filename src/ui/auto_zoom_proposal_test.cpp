@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/machine.h"
+
 namespace ui {
 namespace {
 
@@ -31,6 +33,12 @@ TEST(ProposeZoomPatternTest, CoversThePagesFolder) {
       {"/", "/*"},
   };
   for (const Case& c : cases) EXPECT_EQ(ProposeZoomPattern(c.url), c.pattern) << c.url;
+}
+
+TEST(ProposeZoomPatternTest, LowerCasesAsTheSystemDoes) {
+  platform::SetSystemCodePage(1252);
+  EXPECT_EQ(ProposeZoomPattern("http://H\xC4USER.DE/\xD6L.htm"), "http://h\xE4user.de/*");
+  platform::ResetMachine();
 }
 
 TEST(ZoomPercentOfTest, OnlyWholePercentages) {

@@ -116,35 +116,11 @@ TEST_F(PageConversionTest, LoadingPageIsStoppedOnlyByTheUser) {
   EXPECT_EQ(Charset(page.Get()), u"gb2312");
 }
 
-// The helper as page conversion sees it: its own interface, counting HookForms calls.
-class FakeHelper : public platform::ComObject<IIEBrowserHelper> {
- public:
-  HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    return DISP_E_MEMBERNOTFOUND;
-  }
-  HRESULT HookForms(IWebBrowser2* browser) override {
-    hooked.push_back(browser);
-    return S_OK;
-  }
-  std::vector<IWebBrowser2*> hooked;
-
- protected:
-  void* FindInterface(REFIID riid) override {
-    return riid == IID_IDispatch ? static_cast<IDispatch*>(this) : nullptr;
-  }
-};
-
 TEST_F(PageConversionTest, FramesAreConvertedAndTheHelperFoundOnTheTop) {
   Settings(true, true);
   ComPtr<IWebBrowser2> top = Open("frames.html");
   ASSERT_EQ(GetFrameCount(top.Get()), 2);
-  auto helper = platform::MakeComObject<FakeHelper>();
-  Bstr name(platform::WideStringFromGUID(kHelperClsid));
-  platform::Variant value = platform::Variant::Adopt(platform::VariantDispatch(helper.Get()));
-  OleCheck(top->PutProperty(name.Get(), *value));
+  auto helper = page_reading::PublishHelper(top.Get());
 
   ConvertPageWithFrames(top.Get(), cdToTraditional, true, false);
   for (int i = 0; i < 2; ++i) {

@@ -357,16 +357,6 @@ TEST_F(PageDecisionsTest, FramesReportEachDocumentInOrderAndTheOneThatFailed) {
 
 // ---- Deep documents ----
 
-ComPtr<IHTMLDOMNode> Root(IWebBrowser2* browser) {
-  ComPtr<IHTMLDocument3> document3;
-  OleCheck(HtmlDocument(browser).As(&document3));
-  ComPtr<IHTMLElement> root;
-  OleCheck(document3->get_documentElement(root.Put()));
-  ComPtr<IHTMLDOMNode> node;
-  OleCheck(root.As(&node));
-  return node;
-}
-
 // A page of html and body, with `depth` nested divs appended after the browser is made.
 struct DeepPage {
   ComPtr<IWebBrowser2> browser;
@@ -424,8 +414,8 @@ bool WalkOnSmallStack(IHTMLDOMNode* root) {
 TEST_F(PageDecisionsTest, TextNodesHundredThousandLevelsDeepConvertLikeShallowOnes) {
   DeepPage shallow = MakeDeepPage(1);
   DeepPage deep = MakeDeepPage(100000);
-  ASSERT_TRUE(WalkOnSmallStack(Root(shallow.browser.Get()).Get()));
-  ASSERT_TRUE(WalkOnSmallStack(Root(deep.browser.Get()).Get()));
+  ASSERT_TRUE(WalkOnSmallStack(page_reading::DocumentElement(shallow.browser.Get()).Get()));
+  ASSERT_TRUE(WalkOnSmallStack(page_reading::DocumentElement(deep.browser.Get()).Get()));
   const std::u16string& expected = shallow.innermost->first_child()->data();
   EXPECT_TRUE(Has(expected, kTraditionalThis));
   EXPECT_EQ(deep.innermost->first_child()->data(), expected);

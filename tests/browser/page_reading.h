@@ -6,12 +6,17 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "browser/com_check.h"
+#include "browser/helper_interface.h"
+#include "browser/ids.h"
 #include "browser/shared_state.h"
 #include "host/com/open_browser.h"
 #include "platform/browser/html_document.h"
 #include "platform/com/bstr.h"
+#include "platform/com/com_object.h"
+#include "platform/com/guid.h"
 #include "platform/com/variant.h"
 
 namespace browser::page_reading {
@@ -34,6 +39,17 @@ inline platform::ComPtr<IHTMLDocument2> HtmlDocument(IWebBrowser2* browser) {
   return document;
 }
 
+// The document element, as the text walk starts from it.
+inline platform::ComPtr<IHTMLDOMNode> DocumentElement(IWebBrowser2* browser) {
+  platform::ComPtr<IHTMLDocument3> document3;
+  OleCheck(HtmlDocument(browser).As(&document3));
+  platform::ComPtr<IHTMLElement> root;
+  OleCheck(document3->get_documentElement(root.Put()));
+  platform::ComPtr<IHTMLDOMNode> node;
+  OleCheck(root.As(&node));
+  return node;
+}
+
 inline std::u16string Charset(IWebBrowser2* browser) {
   platform::Bstr text;
   OleCheck(HtmlDocument(browser)->get_charset(text.Put()));
@@ -46,6 +62,36 @@ inline std::u16string Property(IWebBrowser2* browser, std::u16string_view name) 
   platform::Variant value;
   OleCheck(browser->GetProperty(key.Get(), value.Put()));
   return value->vt == VT_BSTR ? std::u16string(platform::BstrView(value->bstrVal)) : u"";
+}
+
+// The helper as page conversion sees it: its own interface, counting HookForms calls.
+class FakeHelper : public platform::ComObject<IIEBrowserHelper> {
+ public:
+  HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    return DISP_E_MEMBERNOTFOUND;
+  }
+  HRESULT HookForms(IWebBrowser2* browser) override {
+    hooked.push_back(browser);
+    return S_OK;
+  }
+  std::vector<IWebBrowser2*> hooked;
+
+ protected:
+  void* FindInterface(REFIID riid) override {
+    return riid == IID_IDispatch ? static_cast<IDispatch*>(this) : nullptr;
+  }
+};
+
+// A helper published on `browser` under the helper's property, as the helper publishes itself.
+inline platform::ComPtr<FakeHelper> PublishHelper(IWebBrowser2* browser) {
+  auto helper = platform::MakeComObject<FakeHelper>();
+  platform::Bstr name(platform::WideStringFromGUID(kHelperClsid));
+  platform::Variant value = platform::Variant::Adopt(platform::VariantDispatch(helper.Get()));
+  OleCheck(browser->PutProperty(name.Get(), *value));
+  return helper;
 }
 
 // Starts and ends every test with AlterWBCharset and the helper off, the settings that page

@@ -9,6 +9,7 @@
 #include "platform/browser/persist_stream.h"
 #include "platform/com/class_factory.h"
 #include "platform/com/error_info.h"
+#include "platform/win32/automation.h"
 #include "platform/win32/code_pages.h"
 #include "product_fixture.h"
 
@@ -282,6 +283,26 @@ TEST_F(DeskBandTest, CloseFreesTheFormOnceAndANewSiteMakesANewOne) {
   EXPECT_EQ(Window(band.Get()), nullptr);
   EXPECT_EQ(SetSite(band.Get(), site_->Unknown()), S_OK);
   EXPECT_TRUE(IsWindow(Window(band.Get())));
+}
+
+// Sited again in another window's browser, the toolbar works on that browser's page.
+TEST_F(DeskBandTest, ASecondSiteGivesTheToolbarItsBrowser) {
+  ComPtr<IDeskBand> band = SitedBand();
+  const ComPtr<IWebBrowser2> first = browser_;
+  std::string error;
+  const ComPtr<IWebBrowser2> second = host::com::OpenBrowser(PagePath("gbk.html"), GetACP(), error);
+  ASSERT_TRUE(second) << error;
+  const std::string before = PageText(first.Get());
+  const auto other_site = platform::MakeComObject<host::BandSite>(window_, second.Get());
+  ASSERT_EQ(SetSite(band.Get(), other_site->Unknown()), S_OK);
+
+  platform::AutomationRequest request;
+  request.action = platform::AutomationRequest::Action::kInvoke;
+  request.name = "ToolButton1";  // the page to Traditional
+  SendMessageA(Window(band.Get()), WM_AUTOMATION, 0, reinterpret_cast<LPARAM>(&request));
+  ASSERT_TRUE(request.found);
+  EXPECT_EQ(PageText(first.Get()), before);
+  EXPECT_NE(PageText(second.Get()), before);
 }
 
 TEST_F(DeskBandTest, FormsGoWithTheirBandWhateverHappenedToTheirWindow) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "host/dom/document.h"
 
@@ -13,8 +14,10 @@ namespace host::com {
 struct FaultPlan {
   // IHTMLDocument2::get_body answers S_OK with null, as for a page still loading.
   bool null_body = false;
-  // IHTMLElement::get_style answers S_OK with null, for every element.
+  // IHTMLElement::get_style answers S_OK with null, for every element, or for the elements of
+  // one tag.
   bool null_style = false;
+  std::string null_style_tag;
   // IOleContainer::EnumObjects fails with E_FAIL.
   bool enum_objects_fails = false;
   // IWebBrowser2::get_Document fails with E_FAIL.

@@ -183,7 +183,9 @@ HRESULT HTMLNode::get_style(IHTMLStyle** style) {
   if (!style) return E_POINTER;
   *style = nullptr;
   if (!node_) return E_UNEXPECTED;
-  if (document_->faults().null_style) return S_OK;
+  const FaultPlan& faults = document_->faults();
+  if (faults.null_style || (!faults.null_style_tag.empty() && node_->HasTag(faults.null_style_tag)))
+    return S_OK;
   if (!style_) style_ = document_->MakeStyle(this);
   style_->AddRef();
   *style = style_;
