@@ -16,54 +16,6 @@ constexpr const char* kSection = "Text_Convert";
 constexpr std::size_t kHeaderSize = 25;
 constexpr std::size_t kRecordSize = 12;
 
-bool IsBlank(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return b >= 0x01 && b <= 0x20;
-}
-
-void SkipBlanks(std::string_view line, std::size_t& at) {
-  while (at < line.size() && IsBlank(line[at])) ++at;
-}
-
-// One field from `at`, which is not at the end; `at` moves past it.
-AnsiString ReadField(std::string_view line, std::size_t& at) {
-  AnsiString field;
-  if (line[at] != '"') {
-    const std::size_t start = at;
-    while (at < line.size() && static_cast<unsigned char>(line[at]) > 0x20 && line[at] != ',') ++at;
-    return AnsiString(line.substr(start, at - start));
-  }
-  ++at;
-  for (;;) {
-    const std::size_t quote = line.find('"', at);
-    if (quote == std::string_view::npos) {
-      field.append(line.substr(at));
-      at = line.size();
-      return field;
-    }
-    field.append(line.substr(at, quote - at));
-    at = quote + 1;
-    if (at < line.size() && line[at] == '"') {
-      field.push_back('"');
-      ++at;
-    } else {
-      return field;
-    }
-  }
-}
-
-AnsiString QuoteIfNeeded(std::string_view s) {
-  const bool plain = std::none_of(
-      s.begin(), s.end(), [](char c) { return IsBlank(c) || c == '"' || c == ',' || c == '\0'; });
-  if (plain) return AnsiString(s);
-  AnsiString quoted = "\"";
-  for (char c : s) {
-    if (c == '"') quoted.push_back('"');
-    quoted.push_back(c);
-  }
-  return quoted + "\"";
-}
-
 int CompareBytes(std::string_view a, std::string_view b) {
   // char_traits<char> compares as unsigned char, a prefix first.
   const int c = a.compare(b);
@@ -165,30 +117,6 @@ void ShowFixMessages(const std::vector<FixMessage>& messages) {
   for (const FixMessage& m : messages)
     MessageBoxA(nullptr, m.text.c_str(), m.warning ? "Warning" : "Error",
                 MB_OK | (m.warning ? MB_ICONWARNING : MB_ICONERROR));
-}
-
-std::vector<AnsiString> SplitCsvFields(std::string_view line) {
-  line = line.substr(0, line.find('\0'));
-  std::vector<AnsiString> fields;
-  std::size_t at = 0;
-  SkipBlanks(line, at);
-  while (at < line.size()) {
-    fields.push_back(ReadField(line, at));
-    SkipBlanks(line, at);
-    if (at < line.size() && line[at] == ',') SkipBlanks(line, ++at);
-  }
-  return fields;
-}
-
-AnsiString FirstCsvField(std::string_view line) {
-  line = line.substr(0, line.find('\0'));
-  std::size_t at = 0;
-  SkipBlanks(line, at);
-  return at < line.size() ? ReadField(line, at) : AnsiString();
-}
-
-AnsiString MakeCsvPair(std::string_view key, std::string_view value) {
-  return QuoteIfNeeded(key) + "," + QuoteIfNeeded(value);
 }
 
 int CompareFirstFields(const std::vector<AnsiString>& list, std::size_t i, std::size_t j) {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/comma_text.h"
 #include "engine/mem_ini_file.h"
 #include "engine/phrase_table.h"
 
@@ -41,13 +42,6 @@ struct FixMessage {
 };
 void ShowFixMessages(const std::vector<FixMessage>& messages);
 
-// Comma text. Blanks (bytes 0x01-0x20) separate fields as a comma does; a field in double
-// quotes may hold blanks and commas, a doubled quote standing for one; a quoted field that is
-// never closed runs to the end of the line. A NUL ends the line.
-std::vector<AnsiString> SplitCsvFields(std::string_view line);
-AnsiString FirstCsvField(std::string_view line);
-// Key, comma, value; each quoted (quotes doubled) when it holds a blank, a quote or a comma.
-AnsiString MakeCsvPair(std::string_view key, std::string_view value);
 // The first fields of lines i and j, bytes compared unsigned, a prefix first: <0, 0 or >0.
 int CompareFirstFields(const std::vector<AnsiString>& list, std::size_t i, std::size_t j);
 

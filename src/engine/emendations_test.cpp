@@ -69,53 +69,6 @@ bool SameTables(const PhraseTable& a, const PhraseTable& b) {
   return Pairs(a) == Pairs(b);
 }
 
-TEST(CommaTextTest, SplitsFieldsAsTheEditorWritesThem) {
-  struct Case {
-    std::string line;
-    std::vector<AnsiString> fields;
-  } cases[] = {
-      {"abc", {"abc"}},
-      {"x,", {"x"}},
-      {"a b", {"a", "b"}},
-      {"a b c", {"a", "b", "c"}},
-      {",a", {"", "a"}},
-      {"a,,b", {"a", "", "b"}},
-      {"  a ,\t b  ", {"a", "b"}},
-      {"\"a,b\",c", {"a,b", "c"}},
-      {"\"say \"\"hi\"\"\",v", {"say \"hi\"", "v"}},
-      {"\"\",x", {"", "x"}},
-      {"\"ab\"cd,e", {"ab", "cd", "e"}},
-      // A quote never closed runs to the end of the line.
-      {"\"open, still", {"open, still"}},
-      {"", {}},
-      {" \t ", {}},
-      {std::string("a\0,b", 4), {"a"}},
-      {"\xA4\x40,\xB1\x4E", {"\xA4\x40", "\xB1\x4E"}},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(SplitCsvFields(c.line), c.fields) << c.line;
-    EXPECT_EQ(FirstCsvField(c.line), c.fields.empty() ? "" : c.fields[0]) << c.line;
-  }
-}
-
-TEST(CommaTextTest, PairsQuoteOnlyWhatNeedsItAndSplitBack) {
-  struct Case {
-    std::string key, value, line;
-  } cases[] = {
-      {"a b", "c", "\"a b\",c"},
-      {"a\"b", "c", "\"a\"\"b\",c"},
-      {"k", "", "k,"},
-      {"k,1", "v\tv", "\"k,1\",\"v\tv\""},
-      {"\xA4\x40", "\xB1\x4E", "\xA4\x40,\xB1\x4E"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(MakeCsvPair(c.key, c.value), c.line);
-    std::vector<AnsiString> back{c.key};
-    if (!c.value.empty()) back.push_back(c.value);
-    EXPECT_EQ(SplitCsvFields(c.line), back) << c.line;
-  }
-}
-
 TEST(CommaTextTest, FirstFieldsCompareAsUnsignedBytes) {
   const std::vector<AnsiString> list{"b,1", "a,2", "ab,3", "\xA4,x", "a,9", "\"a b\",z"};
   EXPECT_LT(CompareFirstFields(list, 1, 2), 0);  // a prefix comes first

@@ -1,5 +1,6 @@
 // Text of the system code page, as the form classes keep it, made UTF-8 for drawing and for
-// the automation's captions, and back.
+// the automation's captions, and back. A font meant for Big5 or GB2312 text (its character
+// set) shows its bytes in that code page instead, whatever the system's.
 #pragma once
 
 #include <optional>
@@ -13,5 +14,12 @@ std::string AnsiToUtf8(const std::string& ansi);
 // Encodes UTF-8 text in the system code page; nothing when it is not valid UTF-8 or holds a
 // character that the code page cannot carry.
 std::optional<std::string> Utf8ToAnsi(const std::string& utf8);
+
+// The code page of a font's character set: 950 for CHINESEBIG5_CHARSET, 936 for
+// GB2312_CHARSET, the system code page (CP_ACP) for any other.
+unsigned CharsetCodePage(int charset);
+// As the two above, in the code page of `charset`.
+std::string AnsiToUtf8(const std::string& ansi, int charset);
+std::optional<std::string> Utf8ToAnsi(const std::string& utf8, int charset);
 
 }  // namespace toolkit

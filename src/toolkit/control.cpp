@@ -124,7 +124,7 @@ void TControl::SetParentFont(bool parent_font) {
 }
 
 SIZE TControl::TextExtent(const std::string& ansi) const {
-  return platform::TextExtent(Font().ToDeviceFont(), AnsiToUtf8(ansi));
+  return platform::TextExtent(Font().ToDeviceFont(), AnsiToUtf8(ansi, Font().Charset));
 }
 
 bool TControl::ShowHint() const {

@@ -50,7 +50,7 @@ void TEdit::Paint(platform::DeviceContext& context) {
   context.FrameRect(client, clBtnShadow);
   platform::Font font = DeviceFont();
   if (!Enabled()) font.color = clGrayText;
-  context.Text({3, (Height() - font.height) / 2}, AnsiToUtf8(DisplayText()), font);
+  context.Text({3, (Height() - font.height) / 2}, AnsiToUtf8(DisplayText(), Font().Charset), font);
 }
 
 }  // namespace toolkit

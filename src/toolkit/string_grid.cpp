@@ -48,26 +48,138 @@ TStringGrid::TStringGrid(TComponent* owner) : TCustomControl(owner) {
   SetBounds(0, 0, 320, 120);
   SetColor(clWindow);
   SetTabStop(true);
-  cells_.assign(5, std::vector<Cell>(static_cast<std::size_t>(col_count_)));
+  cells_.assign(static_cast<std::size_t>(row_count_) + 1,
+                std::vector<Cell>(static_cast<std::size_t>(col_count_)));
   col_widths_.assign(static_cast<std::size_t>(col_count_), default_col_width_);
   row_heights_.assign(5, default_row_height_);
 }
 
 void TStringGrid::SetColCount(int count) {
   count = std::max(count, 1);
+  const int old = col_count_;
+  if (count == old) return;
   col_count_ = count;
   for (auto& row : cells_) row.resize(static_cast<std::size_t>(count));
   col_widths_.resize(static_cast<std::size_t>(count), default_col_width_);
   Clamp();
+  SizeChanged(old, row_count_);
 }
 
 void TStringGrid::SetRowCount(int count) {
   count = std::max(count, 1);
-  cells_.resize(static_cast<std::size_t>(count),
-                std::vector<Cell>(static_cast<std::size_t>(col_count_)));
+  const int old = row_count_;
+  if (count == old) return;
+  if (cells_.size() < static_cast<std::size_t>(count) + 1)
+    cells_.resize(static_cast<std::size_t>(count) + 1,
+                  std::vector<Cell>(static_cast<std::size_t>(col_count_)));
+  row_count_ = count;
   row_heights_.resize(static_cast<std::size_t>(count), default_row_height_);
   Clamp();
+  SizeChanged(col_count_, old);
 }
+
+void TStringGrid::CheckStoredRow(int row) const {
+  if (row < 0 || row >= StoredRowCount())
+    throw std::out_of_range("Grid index out of range (row " + std::to_string(row) + ")");
+}
+
+namespace {
+
+// The item at `from` goes to `to`; those between shift one place towards `from`.
+template <typename Items>
+void MoveItem(Items& items, int from, int to) {
+  const auto f = items.begin() + from;
+  const auto t = items.begin() + to;
+  if (from < to)
+    std::rotate(f, f + 1, t + 1);
+  else
+    std::rotate(t, f, f + 1);
+}
+
+}  // namespace
+
+void TStringGrid::MoveRow(int from, int to) {
+  CheckStoredRow(from);
+  CheckStoredRow(to);
+  if (from == to) return;
+  MoveItem(cells_, from, to);
+  RowMoved(from, to);
+}
+
+void TStringGrid::MoveColumn(int from, int to) {
+  if (from < 0 || from >= col_count_ || to < 0 || to >= col_count_)
+    throw std::out_of_range("Grid index out of range (column " +
+                            std::to_string(from < 0 || from >= col_count_ ? from : to) + ")");
+  if (from == to) return;
+  for (auto& row : cells_) MoveItem(row, from, to);
+  MoveItem(col_widths_, from, to);
+  ColumnMoved(from, to);
+}
+
+void TStringGrid::InsertRow(int row) {
+  if (row < 0 || row > row_count_)
+    throw std::out_of_range("Grid index out of range (row " + std::to_string(row) + ")");
+  cells_.insert(cells_.begin() + row, std::vector<Cell>(static_cast<std::size_t>(col_count_)));
+  SetRowCount(row_count_ + 1);
+}
+
+void TStringGrid::DeleteRow(int row) {
+  CheckStoredRow(row);
+  if (row >= row_count_) {
+    cells_.erase(cells_.begin() + row);
+    SetRowCount(row_count_);
+  } else if (row_count_ == 1) {
+    ClearStoredRow(row);
+  } else {
+    cells_.erase(cells_.begin() + row);
+    SetRowCount(row_count_ - 1);
+  }
+  if (cells_.size() < static_cast<std::size_t>(row_count_) + 1)
+    cells_.resize(static_cast<std::size_t>(row_count_) + 1,
+                  std::vector<Cell>(static_cast<std::size_t>(col_count_)));
+}
+
+void TStringGrid::DeleteColumn(int col) {
+  MoveColumn(col, col_count_ - 1);
+  SetColCount(col_count_ - 1);
+}
+
+void TStringGrid::ReorderRows(int first, const std::vector<int>& sources) {
+  const int n = static_cast<int>(sources.size());
+  if (n == 0) return;
+  CheckStoredRow(first);
+  CheckStoredRow(first + n - 1);
+  std::vector<bool> seen(static_cast<std::size_t>(n), false);
+  for (int source : sources) {
+    const int k = source - first;
+    if (k < 0 || k >= n || seen[static_cast<std::size_t>(k)])
+      throw std::invalid_argument("Grid rows reordered into no order of their own");
+    seen[static_cast<std::size_t>(k)] = true;
+  }
+  // Through a scratch copy, so that no row is overwritten before it is read.
+  std::vector<std::vector<Cell>> scratch(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k)
+    scratch[static_cast<std::size_t>(k)] =
+        std::move(cells_[static_cast<std::size_t>(sources[static_cast<std::size_t>(k)])]);
+  for (int k = 0; k < n; ++k)
+    cells_[static_cast<std::size_t>(first + k)] = std::move(scratch[static_cast<std::size_t>(k)]);
+}
+
+void TStringGrid::DropKeptRows() {
+  cells_.resize(static_cast<std::size_t>(row_count_) + 1);
+  ClearStoredRow(row_count_);
+}
+
+void TStringGrid::ClearStoredRow(int row) {
+  CheckStoredRow(row);
+  for (Cell& cell : cells_[static_cast<std::size_t>(row)]) cell = Cell{};
+}
+
+void TStringGrid::RowMoved(int, int) {}
+
+void TStringGrid::ColumnMoved(int, int) {}
+
+void TStringGrid::SizeChanged(int, int) {}
 
 void TStringGrid::SetFixedCols(int count) {
   fixed_cols_ = std::clamp(count, 0, col_count_ - 1);
@@ -113,6 +225,7 @@ int TStringGrid::ColWidths(int col) const {
 
 void TStringGrid::SetColWidths(int col, int width) {
   col_widths_.at(static_cast<std::size_t>(col)) = width;
+  ColWidthsChanged();
 }
 
 int TStringGrid::RowHeights(int row) const {
@@ -121,6 +234,7 @@ int TStringGrid::RowHeights(int row) const {
 
 void TStringGrid::SetRowHeights(int row, int height) {
   row_heights_.at(static_cast<std::size_t>(row)) = height;
+  RowHeightsChanged();
 }
 
 void TStringGrid::SetOptions(unsigned options) {
@@ -129,7 +243,7 @@ void TStringGrid::SetOptions(unsigned options) {
 }
 
 const TStringGrid::Cell& TStringGrid::At(int col, int row) const {
-  if (col < 0 || col >= col_count_ || row < 0 || row >= RowCount())
+  if (col < 0 || col >= col_count_ || row < 0 || row >= row_count_)
     throw std::out_of_range("Grid index out of range (cell " + std::to_string(col) + ", " +
                             std::to_string(row) + ")");
   return cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
@@ -181,6 +295,11 @@ void TStringGrid::ScrollIntoView(int col, int row) {
   while (left_col_ < col && col >= left_col_ + std::max(VisibleColCount(), 1)) ++left_col_;
 }
 
+TGridRect TStringGrid::Selection() const {
+  if (options_ & goRowSelect) return {fixed_cols_, row_, col_count_ - 1, row_};
+  return {col_, row_, col_, row_};
+}
+
 void TStringGrid::SetTopRow(int row) {
   top_row_ = std::clamp(row, std::min(fixed_rows_, RowCount() - 1), RowCount() - 1);
 }
@@ -190,27 +309,72 @@ void TStringGrid::SetLeftCol(int col) {
 }
 
 int TStringGrid::VisibleRowCount() const {
+  const int room = CellsHeight();
   int y = 0;
   for (int r = 0; r < fixed_rows_; ++r) y += RowHeights(r) + kLine;
   int count = 0;
   for (int r = top_row_; r < RowCount(); ++r) {
     y += RowHeights(r) + kLine;
-    if (y > Height()) break;
+    if (y > room) break;
     ++count;
   }
   return count;
 }
 
 int TStringGrid::VisibleColCount() const {
+  const int room = CellsWidth();
   int x = 0;
   for (int c = 0; c < fixed_cols_; ++c) x += ColWidths(c) + kLine;
   int count = 0;
   for (int c = left_col_; c < col_count_; ++c) {
     x += ColWidths(c) + kLine;
-    if (x > Width()) break;
+    if (x > room) break;
     ++count;
   }
   return count;
+}
+
+bool TStringGrid::RowsFit(int room) const {
+  int y = 0;
+  for (int r = 0; r < RowCount(); ++r) y += RowHeights(r) + kLine;
+  return y <= room;
+}
+
+bool TStringGrid::ColsFit(int room) const {
+  int x = 0;
+  for (int c = 0; c < col_count_; ++c) x += ColWidths(c) + kLine;
+  return x <= room;
+}
+
+bool TStringGrid::ScrollBarShown(bool vertical) const {
+  const bool has_vert =
+      scroll_bars_ == TScrollStyle::ssVertical || scroll_bars_ == TScrollStyle::ssBoth;
+  const bool has_horz =
+      scroll_bars_ == TScrollStyle::ssHorizontal || scroll_bars_ == TScrollStyle::ssBoth;
+  // Each bar takes room from the other's direction: the vertical one is looked at first.
+  bool vert = has_vert && !RowsFit(Height());
+  const bool horz = has_horz && !ColsFit(Width() - (vert ? kScrollBarSize : 0));
+  if (horz && has_vert && !vert) vert = !RowsFit(Height() - kScrollBarSize);
+  return vertical ? vert : horz;
+}
+
+int TStringGrid::CellsWidth() const {
+  return Width() - (ScrollBarShown(true) ? kScrollBarSize : 0);
+}
+
+int TStringGrid::CellsHeight() const {
+  return Height() - (ScrollBarShown(false) ? kScrollBarSize : 0);
+}
+
+TScrollInfo TStringGrid::ScrollInfo(bool vertical) const {
+  if (vertical) return {0, RowCount() - 1, vert_page_, top_row_ - fixed_rows_};
+  return {0, col_count_ - 1, horz_page_, left_col_ - fixed_cols_};
+}
+
+void TStringGrid::SetScrollPage(bool vertical, int page, bool redraw) {
+  (vertical ? vert_page_ : horz_page_) = std::max(page, 0);
+  // The display list is made afresh at every paint: a redraw has nothing to add.
+  (void)redraw;
 }
 
 int TStringGrid::ColumnX(int col) const {
@@ -218,7 +382,7 @@ int TStringGrid::ColumnX(int col) const {
   int x = 0;
   for (int c = 0; c < col; ++c)
     if (c < fixed_cols_ || c >= left_col_) x += ColWidths(c) + kLine;
-  return x < Width() ? x : -1;
+  return x < CellsWidth() ? x : -1;
 }
 
 int TStringGrid::RowY(int row) const {
@@ -226,7 +390,7 @@ int TStringGrid::RowY(int row) const {
   int y = 0;
   for (int r = 0; r < row; ++r)
     if (r < fixed_rows_ || r >= top_row_) y += RowHeights(r) + kLine;
-  return y < Height() ? y : -1;
+  return y < CellsHeight() ? y : -1;
 }
 
 RECT TStringGrid::CellRect(int col, int row) const {
@@ -376,8 +540,58 @@ void TStringGrid::KeyDown(WORD& key, TShiftState shift) {
   FocusCell(col, row);
 }
 
+void TStringGrid::KeyUp(WORD& key, TShiftState shift) {
+  if (const TKeyEvent handler = OnKeyUp) handler(this, key, shift);
+}
+
+void TStringGrid::KeyPress(char& key) {
+  if (const TKeyPressEvent handler = OnKeyPress) handler(this, key);
+}
+
+void TStringGrid::WndProc(TMessage& message) {
+  if (message.Msg == WM_KEYUP) {
+    WORD key = static_cast<WORD>(message.WParam);
+    KeyUp(key, KeyboardShiftState());
+    message.Result = key == 0;
+    return;
+  }
+  if (message.Msg == WM_CHAR) {
+    char key = static_cast<char>(message.WParam);
+    KeyPress(key);
+    message.Result = key == 0;
+    return;
+  }
+  TCustomControl::WndProc(message);
+}
+
+void TStringGrid::MouseMove(TShiftState, int x, int) {
+  if (sizing_col_ < 0) return;
+  SetColWidths(sizing_col_, std::max(sizing_start_width_ + x - sizing_start_x_, 0));
+}
+
+void TStringGrid::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  sizing_col_ = -1;
+  TCustomControl::MouseUp(button, shift, x, y);
+}
+
 void TStringGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   const TGridCoord at = MouseCoord(x, y);
+  // A press on a column's right edge in the title rows sizes that column.
+  constexpr int kEdge = 2;
+  if (button == TMouseButton::mbLeft && (options_ & goColSizing) && at.Y >= 0 &&
+      at.Y < fixed_rows_) {
+    for (int c = 0; c < col_count_; ++c) {
+      const int left = ColumnX(c);
+      const int edge = left + ColWidths(c);
+      if (left >= 0 && x >= edge - kEdge && x <= edge + kEdge) {
+        sizing_col_ = c;
+        sizing_start_x_ = x;
+        sizing_start_width_ = ColWidths(c);
+        TCustomControl::MouseDown(button, shift, x, y);
+        return;
+      }
+    }
+  }
   // A click on the cell being edited lands in the editor that lies over it.
   if (button == TMouseButton::mbLeft && editor_mode_ && editor_ && editor_->Visible() &&
       at.X == edited_.X && at.Y == edited_.Y) {
@@ -412,8 +626,8 @@ void TStringGrid::DrawCell(platform::DeviceContext& context, int col, int row, R
       context.Line({rect.left, rect.top}, {rect.right - 1, rect.top}, clBtnHighlight);
       context.Line({rect.left, rect.top}, {rect.left, rect.bottom - 1}, clBtnHighlight);
     }
-    context.Text({rect.left + kTextMargin, rect.top + kTextMargin}, AnsiToUtf8(Cells(col, row)),
-                 font);
+    context.Text({rect.left + kTextMargin, rect.top + kTextMargin},
+                 AnsiToUtf8(Cells(col, row), Font().Charset), font);
   }
   if (const TDrawCellEvent handler = OnDrawCell) handler(this, col, row, rect, state, context);
 }
@@ -443,7 +657,33 @@ void TStringGrid::Paint(platform::DeviceContext& context) {
         context.Line({rect.left, rect.bottom}, {rect.right, rect.bottom}, line);
     }
   }
+  if (ScrollBarShown(true)) PaintScrollBar(context, true);
+  if (ScrollBarShown(false)) PaintScrollBar(context, false);
   context.FrameRect(ClientRect(), clBtnShadow);
+}
+
+void TStringGrid::PaintScrollBar(platform::DeviceContext& context, bool vertical) const {
+  const bool both = ScrollBarShown(!vertical);
+  const RECT track =
+      vertical
+          ? RECT{Width() - kScrollBarSize, 0, Width(), Height() - (both ? kScrollBarSize : 0)}
+          : RECT{0, Height() - kScrollBarSize, Width() - (both ? kScrollBarSize : 0), Height()};
+  context.FillRect(track, cl3DLight);
+  const TScrollInfo info = ScrollInfo(vertical);
+  const int length = vertical ? track.bottom - track.top : track.right - track.left;
+  const int range = info.Max - info.Min + 1;
+  // Page 0: a thumb of the bar's own width.
+  const int thumb = info.Page > 0 ? std::clamp(length * info.Page / std::max(range, 1),
+                                               kScrollBarSize / 2, length)
+                                  : kScrollBarSize;
+  const int free = length - thumb;
+  const int span = std::max(range - std::max(info.Page, 1), 1);
+  const int at = std::clamp(free * info.Pos / span, 0, free);
+  const RECT box = vertical
+                       ? RECT{track.left, track.top + at, track.right, track.top + at + thumb}
+                       : RECT{track.left + at, track.top, track.left + at + thumb, track.bottom};
+  context.FillRect(box, clBtnFace);
+  context.FrameRect(box, clBtnShadow);
 }
 
 }  // namespace toolkit

@@ -151,5 +151,32 @@ TEST_F(StringGridTest, SelectCellMayRefuseAMove) {
   EXPECT_EQ(grid->Row(), 1);
 }
 
+// The store keeps the rows a lower count cuts off; rows never shown come empty.
+TEST_F(StringGridTest, RowsCutOffComeBackWithTheirCells) {
+  grid->SetCells(0, 2, "kept");
+  grid->SetRowCount(2);
+  EXPECT_THROW(grid->Cells(0, 2), std::out_of_range);
+  grid->SetRowCount(4);
+  EXPECT_EQ(grid->Cells(0, 2), "kept");
+  EXPECT_EQ(grid->Cells(0, 3), "");
+}
+
+// Bars show only while the cells do not fit, and take their room from the cells.
+TEST_F(StringGridTest, ScrollBarsShowWhenTheCellsDoNotFit) {
+  grid->SetScrollBars(TScrollStyle::ssBoth);
+  EXPECT_FALSE(grid->ScrollBarShown(true));
+  EXPECT_FALSE(grid->ScrollBarShown(false));
+  const int fitting = grid->VisibleRowCount();
+  grid->SetRowCount(40);
+  EXPECT_TRUE(grid->ScrollBarShown(true));
+  EXPECT_FALSE(grid->ScrollBarShown(false));
+  grid->SetColWidths(1, 300 - 64 - 2 - kScrollBarSize + 1);  // fits only without the bar
+  EXPECT_TRUE(grid->ScrollBarShown(false));
+  EXPECT_LT(grid->VisibleRowCount(), std::max(fitting, 1) + 2);
+  EXPECT_EQ(grid->ScrollInfo(true).Max, 39);
+  grid->SetScrollBars(TScrollStyle::ssNone);
+  EXPECT_FALSE(grid->ScrollBarShown(true));
+}
+
 }  // namespace
 }  // namespace toolkit
