@@ -43,12 +43,13 @@ void TBitBtn::Paint(platform::DeviceContext& context) {
     return;
   }
   PaintFace(context);
-  const SIZE text = Caption().empty() ? SIZE{0, 0} : TextExtent(Caption());
+  const std::string caption = CaptionText(Caption());
+  const SIZE text = caption.empty() ? SIZE{0, 0} : TextExtent(caption);
   const int width = kGlyphSize + (text.cx > 0 ? kSpacing + text.cx : 0);
   const int left = (Width() - width) / 2;
   glyph_(context, {left, (Height() - kGlyphSize) / 2});
-  context.Text({left + kGlyphSize + kSpacing, (Height() - text.cy) / 2}, AnsiToUtf8(Caption()),
-               CaptionFont());
+  context.Text({left + kGlyphSize + kSpacing, (Height() - text.cy) / 2},
+               AnsiToUtf8(caption, Font().Charset), CaptionFont());
 }
 
 }  // namespace toolkit

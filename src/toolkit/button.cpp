@@ -42,8 +42,10 @@ platform::Font TButton::CaptionFont() const {
 void TButton::Paint(platform::DeviceContext& context) {
   PaintFace(context);
   const platform::Font font = CaptionFont();
-  const SIZE size = TextExtent(caption_);
-  context.Text({(Width() - size.cx) / 2, (Height() - size.cy) / 2}, AnsiToUtf8(caption_), font);
+  const std::string caption = CaptionText(caption_);
+  const SIZE size = TextExtent(caption);
+  context.Text({(Width() - size.cx) / 2, (Height() - size.cy) / 2},
+               AnsiToUtf8(caption, Font().Charset), font);
 }
 
 }  // namespace toolkit

@@ -2,6 +2,7 @@
 // over them; the other rows wait in the cell store past the count, in their order, until the
 // filter is turned off and the count raised over them again.
 #include <string>
+#include <vector>
 
 #include "ui/sort_grid.h"
 
@@ -35,53 +36,50 @@ bool TSortGrid::SearchGrid() {
 
 bool TSortGrid::SearchGridFrom(int start) {
   Check("row", start - 1, RowCount());
-  bool found = false;
   const bool case_sensitive = search_.case_sensitive_;
   const std::string needle = case_sensitive ? search_.search_text_ : Lowered(search_.search_text_);
   const bool filtered = search_.filtered_;
   const int col = search_.search_col_;
-  const auto gather = [this](int row) {
-    MoveRowTo(row, 1);
-    ++search_.hidden_row_count_;
+  // The first matching column of the row, or -1; a search column past the last holds nothing.
+  const auto match = [&](int row) {
+    if (col >= 0)
+      return col < ColCount() && Matches(Cells(col, row), needle, case_sensitive) ? col : -1;
+    for (int c = 0; c < ColCount(); ++c)
+      if (Matches(Cells(c, row), needle, case_sensitive)) return c;
+    return -1;
   };
-  for (int row = start; row < RowCount(); ++row) {
-    if (found && !filtered) break;
-    if (col >= 0) {
-      // A column past the last holds nothing to find.
-      if (col >= ColCount() || !Matches(Cells(col, row), needle, case_sensitive)) continue;
-      found = true;
-      if (!filtered) {
-        MoveToCell(col, row);
-        break;
-      }
-      gather(row);
-      continue;
+  if (!filtered) {
+    for (int row = start; row < RowCount(); ++row) {
+      const int hit = match(row);
+      if (hit < 0) continue;
+      MoveToCell(hit, row);
+      return true;
     }
-    for (int c = 0; c < ColCount(); ++c) {
-      if (!Matches(Cells(c, row), needle, case_sensitive)) continue;
-      found = true;
-      if (filtered)
-        gather(row);
-      else
-        MoveToCell(c, row);
-      break;
-    }
+    return false;
   }
-  if (filtered) {
-    const int matches = search_.hidden_row_count_;
-    MoveToCell(0, 1);
-    update_on_size_change_ = true;
-    if (matches == 0) {
-      search_.hidden_row_count_ = 1 - RowCount();
-      // Row 1 changes places with the empty row just past the last, which alone is shown.
-      SwapStoredRows(1, RowCount());
-      SetRowCount(2);
-    } else {
-      search_.hidden_row_count_ = RowCount() - 1 - matches;
-      SetRowCount(matches + 1);
-    }
+  // Each match moved to row 1 in turn leaves the matches at the top in the reverse of their
+  // order, the other rows after them in theirs: made in one reordering, not a move per match.
+  std::vector<int> matches;
+  std::vector<int> others;
+  for (int row = 1; row < RowCount(); ++row)
+    (row >= start && match(row) >= 0 ? matches : others).push_back(row);
+  std::vector<int> sources(matches.rbegin(), matches.rend());
+  sources.insert(sources.end(), others.begin(), others.end());
+  ReorderRows(1, sources);
+  search_.hidden_row_count_ += static_cast<int>(matches.size());
+  const int count = search_.hidden_row_count_;
+  MoveToCell(0, 1);
+  update_on_size_change_ = true;
+  if (count == 0) {
+    search_.hidden_row_count_ = 1 - RowCount();
+    // Row 1 changes places with the empty row just past the last, which alone is shown.
+    SwapStoredRows(1, RowCount());
+    SetRowCount(2);
+  } else {
+    search_.hidden_row_count_ = RowCount() - 1 - count;
+    SetRowCount(count + 1);
   }
-  return found;
+  return !matches.empty();
 }
 
 void TSortGrid::ApplyFilter(bool on) {
