@@ -1,6 +1,5 @@
 #include "host/script/dispatch_bridge.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "host/console_text.h"
@@ -9,6 +8,7 @@
 #include "host/script/script_values.h"
 #include "platform/com/bstr.h"
 #include "platform/com/variant.h"
+#include "platform/win32/error_text.h"
 
 namespace host::script {
 namespace {
@@ -40,24 +40,18 @@ IDispatch* ObjectOf(duk_context* ctx, duk_idx_t index) {
   return static_cast<IDispatch*>(object);
 }
 
-std::string Hex(HRESULT hr) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(hr));
-  return text;
-}
-
 // What a failed call tells the script: the object's own description when it gave one.
 std::string FailureText(HRESULT hr, EXCEPINFO& info, const std::string& what) {
   std::string text;
   if (hr == DISP_E_EXCEPTION) {
     text = Utf16ToUtf8(platform::BstrView(info.bstrDescription));
-    if (text.empty()) text = what + " failed with " + Hex(info.scode);
+    if (text.empty()) text = what + " failed: " + FailureWords(info.scode);
   } else if (hr == DISP_E_BADPARAMCOUNT) {
     text = what + ": the wrong number of arguments";
   } else if (hr == DISP_E_TYPEMISMATCH) {
     text = what + ": an argument of the wrong type";
   } else {
-    text = what + " failed with " + Hex(hr);
+    text = what + " failed: " + FailureWords(hr);
   }
   SysFreeString(info.bstrSource);
   SysFreeString(info.bstrDescription);
@@ -181,6 +175,11 @@ duk_ret_t Finalize(duk_context* ctx) {
 }
 
 }  // namespace
+
+std::string FailureWords(HRESULT hr) {
+  std::string text = platform::HresultText(hr);
+  return text.empty() ? "an unexpected failure" : text;
+}
 
 void InstallDispatchBridge(duk_context* ctx) {
   duk_push_global_stash(ctx);

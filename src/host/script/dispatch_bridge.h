@@ -5,7 +5,7 @@
 // BSTR, numbers as VT_I4 or VT_R8, Booleans as VT_BOOL, these objects as their IDispatch,
 // undefined and null as VT_EMPTY and VT_NULL, both ways. A call that fails raises a script Error
 // whose message is the object's error information (its description), or says which member
-// failed with which code.
+// failed and why.
 //
 // Each script object holds one reference to its COM object and lets it go when the script no
 // longer reaches it (at once when its last reference is dropped, as `obj = null` does), or at
@@ -18,6 +18,8 @@
 #pragma once
 
 #include <duktape.h>
+
+#include <string>
 
 #include "platform/com/dispatch.h"
 
@@ -33,5 +35,8 @@ void PushDispatch(duk_context* ctx, IDispatch* object);
 
 // The COM object behind the script value at `index`, borrowed; null for any other value.
 IDispatch* DispatchAt(duk_context* ctx, duk_idx_t index);
+
+// A failed call's code in words, for the script's error message.
+std::string FailureWords(HRESULT hr);
 
 }  // namespace host::script

@@ -77,9 +77,8 @@ void CreateObject(duk_context* ctx, Verdict& verdict) {
   platform::ComPtr<IDispatch> object;
   hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, object.PutVoid());
   if (FAILED(hr) || !object) {
-    char code[16];
-    std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(hr));
-    return verdict.Fail("cannot create " + shown + " (" + code + ")");
+    return verdict.Fail("cannot create " + shown + ": " +
+                        FailureWords(FAILED(hr) ? hr : E_POINTER));
   }
   auto push = [&](duk_context* c) { PushDispatch(c, object.Get()); };
   verdict.kind = Protected(ctx, push) ? Verdict::kValue : Verdict::kThrow;
