@@ -61,6 +61,7 @@ void LoadAutoSettings(const engine::TCustomIniFile2& ini, Settings& settings) {
 
 void LoadAllSettings(const engine::TCustomIniFile2& ini, Settings& settings) {
   settings.band_caption = LoadBandCaption(ini, GetACP());
+  settings.caption_setting = settings.band_caption;
   settings.system_code_page = GetACP();
   LoadConvertSettings(ini, settings);
   settings.user_fix_enabled = engine::ReadUserFix(ini);

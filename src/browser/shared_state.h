@@ -32,8 +32,10 @@ using HotKeyTable = std::array<std::uint16_t, 7>;
 
 // The settings variables, as start-up leaves them and the commands change them.
 struct Settings {
-  std::string module_dir;  // the library's folder, with a trailing "/"
-  std::string band_caption;
+  std::string module_dir;    // the library's folder, with a trailing "/"
+  std::string band_caption;  // fixed for the process's life
+  // [Interface] Caption as the file holds it: as loaded, then as the options dialog saved it.
+  std::string caption_setting;
   unsigned system_code_page = 0;
   bool convert_on_submit = false;
   bool alter_charset = false;

@@ -58,16 +58,17 @@ commands:
   clipboard set-ansi HEX  put the bytes HEX (e.g. C4E3BAC3) on the clipboard as ANSI text
   machine show            print every machine setting as key=value
   machine set KEY VALUE   set one machine setting and save it
-  open PAGE [--band LIB] [ACTION]... [--in-frame N] [--screenshot PNG] [--save OUT]
-       [--windows K]      open PAGE with its frames in a browser window, with the registered
+  open PAGE [--band LIB] [ACTION]... [--in-frame N] [--save OUT] [--windows K]
+                          open PAGE with its frames in a browser window, with the registered
                           helper objects, and print each document; show the registered
                           toolbars, or the desk band of LIB (registered with regsvr first); do
-                          the ACTIONs in the order given, printing the boxes and hints they
-                          show; draw the toolbar into PNG; with --save, write the page to OUT
-                          and its frames beside it; with --windows, do all of it in K windows
-                          at once, each on its own thread, window k>1 saving into window-k/
-                          beside OUT
-    ACTION: --click NAME           click the toolbar's part (e.g. ToolButton1, AutoTrad)
+                          the ACTIONs in the order given, printing the boxes, hints and dialogs
+                          they show; with --save, write the page to OUT and its frames beside
+                          it; with --windows, do all of it in K windows at once, each on its
+                          own thread, window k>1 saving into window-k/ beside OUT
+    ACTION: --click NAME           click the toolbar's part (e.g. ToolButton1, AutoTrad;
+                                   ToolButton7 or Options2 opens the options dialog)
+            --screenshot PNG       draw the topmost open dialog, or the toolbar when none is
             --menu CAPTION         run the context-menu entry of that caption on the page, or
                                    on its N-th frame (from 1) with --in-frame
             --menu-script NAME     the same by the entry's script (e.g. PageToTrad)
@@ -78,6 +79,16 @@ commands:
             --submit N             submit form N, printing each field it sends as NAME=VALUE
             --events FILE          the steps and browser events that FILE lists
                           (forms count from 1 over the page, then over its frames)
+    and in the topmost open dialog, which takes the ACTIONs that follow until it closes (one
+    still open when they run out is closed by its close box; the toolbar and the page wait):
+            --dialog-set NAME=VALUE  enter VALUE into a control: UTF-8 text, 0 or 1 for a check
+                                   box, a number for a spin edit, a shortcut for a hot key
+                                   (Ctrl+Alt+T, or None); a grid cell is NAME[COL,ROW]
+            --dialog-click NAME    press a button (or click a check box, a tab)
+            --dialog-page NAME     show a tab sheet
+            --dialog-close         close the dialog as its close box does
+            --dialog-color RRGGBB  answer colour boxes with this colour from here on (else:
+                                   cancel)
 
 options:
   --machine DIR           the machine folder, created when missing (default:

@@ -20,7 +20,8 @@ std::string ToConsole(const std::string& text) {
   return CodePageToUtf8(CP_ACP, text).value_or(text);
 }
 
-// A dialog's title, or, for one without, the name its form gives itself.
+}  // namespace
+
 std::string DialogName(HWND window) {
   char title[512] = {};
   GetWindowTextA(window, title, sizeof title);
@@ -31,6 +32,8 @@ std::string DialogName(HWND window) {
     if (element.kind == "form") return element.name;
   return "";
 }
+
+namespace {
 
 thread_local std::ostream* thread_output = nullptr;
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 #include "platform/win32/message_box.h"
 #include "platform/win32/modal_windows.h"
@@ -12,6 +13,9 @@ namespace host {
 
 // The button that comes first in a box of this type (MB_YESNO: IDYES, MB_RETRYCANCEL: IDRETRY).
 int FirstButton(UINT type);
+
+// A dialog's title as UTF-8, or, for one without, the name its form gives itself.
+std::string DialogName(HWND window);
 
 // Installs the printing handler for its lifetime and puts the previous handler back after,
 // so that the handler never outlives the stream it writes to.

@@ -15,10 +15,12 @@
 #include "host/dom/html_writer.h"
 #include "host/message_boxes.h"
 #include "host/navigation.h"
+#include "host/open_steps.h"
 #include "host/script/script_host.h"
 #include "host/toolbar_bands.h"
 #include "host/window_steps.h"
 #include "platform/com/activation.h"
+#include "platform/png/png_writer.h"
 #include "platform/win32/code_pages.h"
 #include "platform/win32/windows.h"
 
@@ -28,9 +30,9 @@ namespace {
 // At most this many windows at once.
 constexpr int kMaxWindows = 64;
 
-// What a person does in the window, in the order given.
+// What a person does on the page, apart from the toolbar and its dialogs (open_steps.h).
 struct Action {
-  enum Kind { kClick, kMenu, kMenuScript, kEval, kStep } kind;
+  enum Kind { kMenu, kMenuScript, kEval, kStep } kind;
   std::string text;
   std::size_t step = 0;  // kStep: its place in OpenOptions::steps
 };
@@ -39,21 +41,14 @@ struct OpenOptions {
   std::string page;
   std::string save;
   std::string band;
+  // Everything a person does in the window, in the order given: the toolbar's and dialogs'
+  // steps, and kAction steps that name one of `actions` by its place.
+  std::vector<OpenStep> order;
   std::vector<Action> actions;
   std::vector<WindowStep> steps;
-  std::string screenshot;
   int in_frame = 0;  // 0: the page itself; n: its n-th frame, counted from 1
   int windows = 1;
 };
-
-// What the toolbar shows beside its message boxes: a hint that has come up or changed.
-void ReportHints(const ToolbarBands& bands, std::string& shown, const Console& console) {
-  std::string now;
-  for (const platform::AutomationElement& element : bands.Elements())
-    if (element.kind == "hint" && element.visible) now += "[hint] " + element.caption + '\n';
-  if (now != shown) console.out << now;
-  shown = now;
-}
 
 // The window object and document of the page, or of the frame the person named.
 struct ScriptTarget {
@@ -102,10 +97,8 @@ std::optional<MenuEntry> FindEntry(const Action& action, std::string& error) {
 // in; after a navigation they start afresh in the new one.
 struct Session {
   BrowserWindow& window;
-  ToolbarBands& bands;
   std::unique_ptr<script::ScriptHost> page_scripts;
   const dom::Document* scripts_document = nullptr;
-  std::string hints;
 };
 
 // Does one action; false, having said why, when it fails.
@@ -120,15 +113,6 @@ bool Act(const Action& action, const OpenOptions& options, Session& session,
     return false;
   }
   switch (action.kind) {
-    case Action::kClick:
-      console.out << "[click] " << action.text << '\n';
-      if (!session.bands.Click(action.text)) {
-        console.err << "the toolbar has no part named " << action.text << '\n';
-        return false;
-      }
-      platform::PumpMessages();
-      ReportHints(session.bands, session.hints, console);
-      return true;
     case Action::kMenu:
     case Action::kMenuScript: {
       const std::optional<MenuEntry> entry = FindEntry(action, error);
@@ -179,21 +163,20 @@ bool Browse(BrowserWindow& window, const OpenOptions& options, const Console& co
   if (!ok) console.err << error << '\n';
   if (ok) {
     ToolbarBands bands;
-    const bool wants_toolbar = !options.band.empty() || !options.screenshot.empty() ||
-                               std::ranges::any_of(options.actions, [](const Action& a) {
-                                 return a.kind == Action::kClick;
-                               });
+    const bool wants_toolbar =
+        !options.band.empty() || std::ranges::any_of(options.order, NeedsToolbar);
     if (!bands.Show(window.handle(), window.browser(), options.band, error) && wants_toolbar) {
       console.err << error << '\n';
       ok = false;
     }
-    Session session{window, bands, nullptr, nullptr, {}};
-    for (std::size_t i = 0; ok && i < options.actions.size(); ++i)
-      ok = Act(options.actions[i], options, session, console);
-    if (ok && !options.screenshot.empty()) {
-      drawn = bands.Screenshot(options.screenshot, error);
-      if (!drawn) console.err << error << '\n';
-    }
+    Session session{window, nullptr, nullptr};
+    if (ok)
+      ok = RunOpenSteps(
+          bands, options.order, console,
+          [&](const OpenStep& step) {
+            return Act(options.actions[step.index], options, session, console);
+          },
+          drawn);
   }
   window.Close();
   return ok;
@@ -255,6 +238,11 @@ bool RunWindows(const OpenOptions& options, const Console& console) {
 }
 
 int Open(const OpenOptions& options, const Console& console) {
+  // What the toolbars and the dialogs lay out is measured as it will be drawn.
+  const struct Metrics {
+    platform::TextMeasurer previous = platform::UseRendererTextMetrics();
+    ~Metrics() { platform::SetTextMeasurer(previous); }
+  } metrics;
   const bool ok = options.windows == 1 ? RunWindow(options, options.save, console)
                                        : RunWindows(options, console);
   // The browser closes: the libraries that COM loaded for the pages go with it.
@@ -287,15 +275,12 @@ PreparedCommand PrepareOpenCommand(std::span<const std::string> args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const std::size_t steps_before = options.steps.size();
-    if (arg == "--save" || arg == "--band" || arg == "--screenshot") {
-      std::string& slot = arg == "--save"   ? options.save
-                          : arg == "--band" ? options.band
-                                            : options.screenshot;
+    const std::size_t actions_before = options.actions.size();
+    if (arg == "--save" || arg == "--band") {
+      std::string& slot = arg == "--save" ? options.save : options.band;
       if (!slot.empty()) throw UsageError("open: " + arg + " given twice");
       slot = OptionValue(args, i, arg == "--band" ? "a library" : "a file name");
-    } else if (arg == "--click") {
-      options.actions.push_back(
-          {Action::kClick, OptionValue(args, i, "the name of a button or menu item")});
+    } else if (ParseOpenStep(args, i, options.order)) {
     } else if (arg == "--menu") {
       options.actions.push_back({Action::kMenu, OptionValue(args, i, "a context-menu caption")});
     } else if (arg == "--menu-script") {
@@ -311,13 +296,16 @@ PreparedCommand PrepareOpenCommand(std::span<const std::string> args) {
     } else if (ParseWindowOption(args, i, options.steps)) {
       if (options.steps.size() > steps_before)
         options.actions.push_back({Action::kStep, "", steps_before});
-      else if (options.actions.back().kind != Action::kStep)
+      else if (options.order.empty() || options.order.back().kind != OpenStep::Kind::kAction ||
+               options.actions[options.order.back().index].kind != Action::kStep)
         throw UsageError("open: --in-form goes right after --key KEY");
     } else if (options.page.empty() && !arg.empty() && arg[0] != '-') {
       options.page = arg;
     } else {
       throw UsageError("open: unexpected argument " + arg);
     }
+    if (options.actions.size() > actions_before)
+      options.order.push_back({OpenStep::Kind::kAction, "", "", actions_before});
   }
   if (options.page.empty()) throw UsageError("open: missing argument (the page)");
   return [options](const Console& console) { return Open(options, console); };

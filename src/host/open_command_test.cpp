@@ -148,6 +148,12 @@ TEST_F(OpenCommandTest, ChecksItsArguments) {
       {"open", "a.html", "--windows", "0"},
       {"open", "a.html", "--windows", "65"},
       {"open", "a.html", "--windows", "2x"},
+      {"open", "a.html", "--dialog-set", "no-equals"},
+      {"open", "a.html", "--dialog-set", "=value"},
+      {"open", "a.html", "--dialog-click"},
+      {"open", "a.html", "--dialog-page", ""},
+      {"open", "a.html", "--dialog-color", "12345"},
+      {"open", "a.html", "--dialog-color", "GG0000"},
   };
   for (const auto& words : wrong) {
     const Outcome outcome = RunInProcess(On(words));

@@ -98,6 +98,17 @@ inline bool Click(HWND window, const std::string& name) {
   return request.found;
 }
 
+// Enters `value` into a part as a person would; the error that stopped it, "" when done.
+inline std::string Set(HWND window, const std::string& name, const std::string& value) {
+  platform::AutomationRequest request;
+  request.action = platform::AutomationRequest::Action::kSet;
+  request.name = name;
+  request.value = value;
+  SendMessageA(window, WM_AUTOMATION, 0, reinterpret_cast<LPARAM>(&request));
+  if (!request.found && request.error.empty()) return "no part " + name;
+  return request.error;
+}
+
 inline std::vector<platform::AutomationElement> Parts(HWND window) {
   platform::AutomationRequest request;
   SendMessageA(window, WM_AUTOMATION, 0, reinterpret_cast<LPARAM>(&request));

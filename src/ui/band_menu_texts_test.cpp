@@ -4,16 +4,12 @@
 
 #include <string>
 
-#include "platform/win32/code_page_strings.h"
+#include "ui/code_page_test_support.h"
 
 namespace ui {
 namespace {
 
-std::u16string Decode(const char* bytes, unsigned code_page) {
-  std::u16string wide;
-  platform::CodePageToWide(code_page, bytes, wide);
-  return wide;
-}
+using testing::Decode;
 
 // Each text read back through the platform's own code pages, so a wrong byte cannot hide.
 TEST(BandMenuTextsTest, EachLanguageReadsBackInItsCodePage) {

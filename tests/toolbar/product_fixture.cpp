@@ -1,9 +1,11 @@
 #include "product_fixture.h"
 
 #include <fstream>
+#include <sstream>
 
 #include "host/com/open_browser.h"
 #include "host/console_text.h"
+#include "host/run_command.h"
 #include "platform/browser/html_document.h"
 #include "platform/browser/html_element.h"
 #include "platform/com/bstr.h"
@@ -65,6 +67,15 @@ HMODULE ProductTest::Product() {
     product_ = LoadLibraryA(library_.c_str());
   }
   return product_;
+}
+
+int ProductTest::RunBrowser(const std::vector<std::string>& words, std::string* out) {
+  std::vector<std::string> args = {"--machine", (dir_ / "machine").string()};
+  args.insert(args.end(), words.begin(), words.end());
+  std::ostringstream o, e;
+  const int code = host::RunCommand(args, o, e);
+  if (out) *out = o.str() + e.str();
+  return code;
 }
 
 std::string ProductTest::PagePath(const std::string& page) const {

@@ -46,6 +46,9 @@ class ProductTest : public ::testing::Test {
   std::unique_ptr<BrowserWindow> Open(const std::string& page);
   std::string PagePath(const std::string& page) const;
   std::string PageText(IWebBrowser2* browser) const;
+  // Runs kestrova-browser in-process on the test's machine folder; its output and errors go to
+  // `out`. Returns the exit code.
+  int RunBrowser(const std::vector<std::string>& words, std::string* out = nullptr);
 
   platform::testing::TempFolder temp_{"kestrova-toolbar"};
   fs::path dir_ = temp_.dir(), library_;

@@ -122,12 +122,7 @@ TEST_F(ToolbarTest, TheMenusCheckTheModeWhenTheyOpen) {
 class OpenCommandTest : public ProductTest {
  protected:
   int Run(const std::vector<std::string>& words, std::string* out = nullptr) {
-    std::vector<std::string> args = {"--machine", (dir_ / "machine").string()};
-    args.insert(args.end(), words.begin(), words.end());
-    std::ostringstream o, e;
-    const int code = host::RunCommand(args, o, e);
-    if (out) *out = o.str() + e.str();
-    return code;
+    return RunBrowser(words, out);
   }
 };
 
@@ -144,8 +139,8 @@ TEST_F(OpenCommandTest, ClicksSavesAndDrawsTheToolbar) {
       << out;
   EXPECT_NE(out.find("[click] ToolButton1"), std::string::npos) << out;
   EXPECT_NE(out.find("[hint] 110%"), std::string::npos) << out;
-  // The options dialog, which has no title of its own yet, by its form's name.
-  EXPECT_NE(out.find("[dialog] Form1\n"), std::string::npos) << out;
+  // The options dialog, closed by its close box as the steps run out.
+  EXPECT_NE(out.find("[dialog] Kestrova - "), std::string::npos) << out;
   EXPECT_TRUE(fs::exists(picture));
   std::ifstream in(saved, std::ios::binary);
   std::stringstream page;
