@@ -55,6 +55,11 @@ class TCustomComboBox : public TWinControl {
   int ItemHeight() const { return item_height_; }
   void SetItemHeight(int height) { item_height_ = height; }
 
+  // What a person reads of the item: its text (an owner-drawn class says otherwise).
+  virtual std::string ItemCaption(int index) const {
+    return items_.at(static_cast<std::size_t>(index));
+  }
+
   void KeyDown(WORD& key, TShiftState shift) override;
 
   TDrawItemEvent OnDrawItem;

@@ -8,6 +8,7 @@
 #include "platform/machine.h"
 #include "platform/win32/automation.h"
 #include "toolkit/check_box.h"
+#include "toolkit/combo_box.h"
 #include "toolkit/edit.h"
 #include "toolkit/form.h"
 #include "toolkit/group_box.h"
@@ -194,6 +195,31 @@ TEST_F(DialogLikeForm, ACellIsClickedItsEditingBegunAndTheValueTyped) {
   grid->SetOptions(grid->Options() & ~goEditing);
   EXPECT_EQ(Set("Grid[0,1]", "x").error, "Grid[0,1] cannot be edited");
   EXPECT_EQ(grid->Cells(0, 1), "");
+}
+
+// An edit in a Big5 or GB2312 font takes the text in that code page, as typing through the
+// font would; a combo box takes an item by its caption or its number.
+TEST_F(DialogLikeForm, EditsTypeInTheirFontsCodePageAndComboBoxesPickItems) {
+  TFont big5 = static_cast<const TEdit*>(edit)->Font();
+  big5.Charset = CHINESEBIG5_CHARSET;
+  edit->SetFont(big5);
+  EXPECT_TRUE(Set("Edit1", "\xE9\xA0\xAD").error.empty());  // 頭
+  EXPECT_EQ(edit->Text(), "\xC0\x59");                      // in Big5, on a GBK system
+  EXPECT_EQ(Set("Edit1", "\xE5\xA4\xB4").error,             // 头 has no Big5 code
+            "Edit1: \"\xE5\xA4\xB4\" holds characters that code page 950 cannot carry");
+  auto* combo = Place<TCustomComboBox>(group, "Combo");
+  combo->SetTop(260);
+  combo->SetItems({"first", "second", "third"});
+  int changes = 0;
+  combo->OnChange = [&](TObject*) { ++changes; };
+  EXPECT_TRUE(Set("Combo", "third").error.empty());
+  EXPECT_EQ(combo->ItemIndex(), 2);
+  EXPECT_TRUE(Set("Combo", "0").error.empty());
+  EXPECT_EQ(combo->ItemIndex(), 0);
+  EXPECT_EQ(Set("Combo", "7").error, "Combo has no item \"7\" (3 items, numbered from 0)");
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(Part("Combo").kind, "combo box");
+  EXPECT_EQ(Part("Combo").caption, "first");
 }
 
 }  // namespace

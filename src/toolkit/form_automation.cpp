@@ -9,6 +9,7 @@
 #include "toolkit/ansi_text.h"
 #include "toolkit/bit_btn.h"
 #include "toolkit/check_box.h"
+#include "toolkit/combo_box.h"
 #include "toolkit/edit.h"
 #include "toolkit/form.h"
 #include "toolkit/group_box.h"
@@ -117,6 +118,9 @@ AutomationElement Describe(TControl& control, POINT origin) {
     e.kind = "tab sheet";
     e.caption = AnsiToUtf8(sheet->Caption());
     e.checked = sheet->PageControl() && sheet->PageControl()->ActivePage() == sheet;
+  } else if (auto* combo = dynamic_cast<TCustomComboBox*>(&control)) {
+    e.kind = "combo box";
+    if (combo->ItemIndex() >= 0) e.caption = AnsiToUtf8(combo->ItemCaption(combo->ItemIndex()));
   } else if (dynamic_cast<TStringGrid*>(&control)) {
     e.kind = "grid";
   } else if (dynamic_cast<TImage*>(&control)) {
@@ -347,11 +351,7 @@ bool ClickCell(TForm& form, const Target& target, std::string& error) {
             std::to_string(grid.RowCount()) + " rows)";
     return false;
   }
-  if (target.col < grid.FixedCols() || target.row < grid.FixedRows()) {
-    grid.SetFocus();
-    return true;
-  }
-  // A person scrolls the cell into view before clicking it.
+  // A person scrolls the cell into view before clicking it (a title is always in view).
   if (grid.CellRect(target.col, target.row).right <= 0) grid.FocusCell(target.col, target.row);
   const RECT rect = grid.CellRect(target.col, target.row);
   const int x = (rect.left + rect.right) / 2;
@@ -421,13 +421,30 @@ void TypeInto(TEdit& edit, const std::string& value, const std::string& name, st
     error = name + " takes a whole number, not \"" + value + "\"";
     return;
   }
-  const std::optional<std::string> ansi = Utf8ToAnsi(value);
+  // Typed through the box's font: a Big5 or GB2312 font takes the text in its code page.
+  const int charset = static_cast<const TEdit&>(edit).Font().Charset;
+  const std::optional<std::string> ansi = Utf8ToAnsi(value, charset);
   if (!ansi) {
+    const unsigned code_page = CharsetCodePage(charset);
     error = name + ": \"" + value + "\" holds characters that code page " +
-            std::to_string(GetACP()) + " cannot carry";
+            std::to_string(code_page == CP_ACP ? GetACP() : code_page) + " cannot carry";
     return;
   }
   if (!edit.TypeText(*ansi)) error = name + " is read-only";
+}
+
+// Picks the item whose caption is `value`, else the one numbered `value` (from 0).
+void PickItem(TCustomComboBox& combo, const std::string& value, std::string& error) {
+  const int count = static_cast<int>(combo.Items().size());
+  for (int i = 0; i < count; ++i)
+    if (AnsiToUtf8(combo.ItemCaption(i)) == value) {
+      combo.SelectItem(i);
+      return;
+    }
+  const std::optional<std::int32_t> index = IntegerOf(value);
+  if (!index || !combo.SelectItem(*index))
+    error = combo.Name() + " has no item \"" + value + "\" (" + std::to_string(count) +
+            " items, numbered from 0)";
 }
 
 void SetHotKey(TForm& form, THotKey& hot_key, const std::string& value, std::string& error) {
@@ -481,6 +498,9 @@ void Set(TForm& form, AutomationRequest& request) {
   } else if (auto* hot_key = dynamic_cast<THotKey*>(control)) {
     Focus(*hot_key);
     SetHotKey(form, *hot_key, value, error);
+  } else if (auto* combo = dynamic_cast<TCustomComboBox*>(control)) {
+    Focus(*combo);
+    PickItem(*combo, value, error);
   } else {
     error = name + " takes no value";
   }

@@ -16,6 +16,7 @@
 #include "engine/mem_ini_file.h"
 #include "engine/tables.h"
 #include "platform/machine.h"
+#include "platform/win32/automation.h"
 #include "platform/win32/code_pages.h"
 #include "platform/win32/files.h"
 #include "platform/win32/regional_settings.h"
@@ -321,6 +322,33 @@ TEST_F(B5fixFormTest, AFailedSaveKeepsTheDialogOpenWithTheEdits) {
   EXPECT_EQ(boxes.calls[0].text, "Cannot write file " + path + ": the disk is full");
   EXPECT_EQ(File("user_gbfix.dat"), kEmptyFile + "a,b\r\n");
   EXPECT_TRUE(tables_changed);
+}
+
+// A person's hand through the automation message: typed through the boxes' GB2312 font on an
+// English system, and a click on a title that sorts.
+TEST_F(B5fixFormTest, DrivenAsAPersonDrivesIt) {
+  auto editor = Open(1);
+  const auto send = [&](platform::AutomationRequest::Action action, const std::string& name,
+                        const std::string& value = "") {
+    platform::AutomationRequest request;
+    request.action = action;
+    request.name = name;
+    request.value = value;
+    SendMessageA(editor->Handle(), WM_AUTOMATION, 0, reinterpret_cast<LPARAM>(&request));
+    EXPECT_TRUE(request.found && request.error.empty()) << name << ": " << request.error;
+  };
+  using Action = platform::AutomationRequest::Action;
+  for (const auto& [find, replace] : {std::pair{"\xE5\xA4\xB4", "b"}, std::pair{"a", "c"}}) {
+    send(Action::kSet, "edtGB", find);  // 头
+    send(Action::kSet, "edtB5", replace);
+    send(Action::kInvoke, "btnIns");
+  }
+  EXPECT_EQ(Column(*editor->SortGrid1, 0), (Strings{"a", "\xCD\xB7"}));  // 头 in GBK
+  send(Action::kInvoke, "SortGrid1[1,0]");
+  EXPECT_EQ(editor->SortGrid1->SortOptions().SortCol(), 1);
+  EXPECT_EQ(Column(*editor->SortGrid1, 1), (Strings{"b", "c"}));
+  send(Action::kSet, "ComboBox1", " All");
+  EXPECT_EQ(editor->ComboBox1->ItemIndex(), 2);
 }
 
 // What the editor writes is what the engine merges: the next conversion to Simplified uses the

@@ -28,6 +28,7 @@ class TMyComboBox : public toolkit::TCustomComboBox {
   int ItemImageIndex(int index) const;
   // What is shown of the item: all before its last "|".
   std::string ItemText(int index) const;
+  std::string ItemCaption(int index) const override { return ItemText(index); }
 
  protected:
   void MeasureItem(int index, int& height) override;
