@@ -9,6 +9,7 @@
 #include "platform/win32/message_box.h"
 #include "ui/band_form.h"
 #include "ui/band_refresh.h"
+#include "ui/place_control.h"
 
 namespace ui {
 namespace {
@@ -68,15 +69,6 @@ const AddAutoZoomTexts& Texts() {
   if (code_page == 936 || code_page == 54936) return kSimplified;
   if (code_page == 950) return kTraditional;
   return kEnglish;
-}
-
-template <typename Control>
-Control* Place(toolkit::TForm* form, const char* name, int left, int top, int width, int height) {
-  auto* control = new Control(form);
-  control->SetName(name);
-  control->SetParent(form);
-  control->SetBounds(left, top, width, height);
-  return control;
 }
 
 }  // namespace

@@ -12,20 +12,12 @@
 #include "toolkit/regional_text.h"
 #include "ui/b5fix_images.h"
 #include "ui/b5fix_texts.h"
+#include "ui/place_control.h"
 
 namespace ui {
 namespace {
 
 using toolkit::TColor;
-
-template <typename Control>
-Control* Place(toolkit::TForm* form, const char* name, int left, int top, int width, int height) {
-  auto* control = new Control(form);
-  control->SetName(name);
-  control->SetParent(form);
-  control->SetBounds(left, top, width, height);
-  return control;
-}
 
 struct ModeLook {
   TColor form;

@@ -17,11 +17,12 @@
 #include "engine/tables.h"
 #include "platform/machine.h"
 #include "platform/win32/automation.h"
-#include "platform/win32/code_pages.h"
+#include "platform/win32/code_page_strings.h"
 #include "platform/win32/files.h"
 #include "platform/win32/regional_settings.h"
 #include "platform/win32/text_metrics.h"
 #include "toolkit/test_support.h"
+#include "ui/code_page_test_support.h"
 
 namespace ui {
 namespace {
@@ -29,24 +30,8 @@ namespace {
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
 
-std::string Decode(const std::string& bytes, unsigned code_page) {
-  std::u16string wide(bytes.size(), u'\0');
-  const int n = MultiByteToWideChar(code_page, 0, bytes.data(), static_cast<int>(bytes.size()),
-                                    wide.data(), static_cast<int>(wide.size()));
-  wide.resize(static_cast<std::size_t>(n > 0 ? n : 0));
-  std::string utf8(wide.size() * 3, '\0');
-  const int m = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                    utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr);
-  utf8.resize(static_cast<std::size_t>(m > 0 ? m : 0));
-  return utf8;
-}
-
 std::string Encode(const std::u16string& wide, unsigned code_page) {
-  std::string bytes(wide.size() * 2, '\0');
-  const int n = WideCharToMultiByte(code_page, 0, wide.data(), static_cast<int>(wide.size()),
-                                    bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr);
-  bytes.resize(static_cast<std::size_t>(n));
-  return bytes;
+  return platform::WideToCodePage(code_page, wide).value_or("");
 }
 
 const std::string kEmptyFile = "-1,-1,-1,-1,-1,-1\r\nSearch,\"Replace with\"\r\n";
@@ -135,27 +120,28 @@ TEST_F(B5fixFormTest, TextsFollowTheSystemAndTitlesTheTable) {
     unsigned code_page;
     unsigned char mode;
     unsigned title_code_page;
-    const char* caption;
-    const char* direction;
-    const char* count;
-    const char* first_title;
-    const char* second_title;
+    std::u16string caption;
+    std::u16string direction;
+    std::u16string count;
+    std::u16string first_title;
+    std::u16string second_title;
     int grid_charset;
   } cases[] = {
-      {950, 0, 950, "詞彙修正", "簡體 > 繁體", "總共: 0 組修正詞", "修正前", "修正後", 136},
-      {950, 1, 936, "詞彙修正", "繁體 > 簡體", "總共: 0 組修正詞", "修正前", "修正后", 134},
-      {936, 0, 950, "词汇修正", "简体 > 繁体", "总共: 0 组修正词", "修正前", "修正後", 136},
-      {54936, 1, 936, "词汇修正", "繁体 > 简体", "总共: 0 组修正词", "修正前", "修正后", 134},
+      {950, 0, 950, u"詞彙修正", u"簡體 > 繁體", u"總共: 0 組修正詞", u"修正前", u"修正後", 136},
+      {950, 1, 936, u"詞彙修正", u"繁體 > 簡體", u"總共: 0 組修正詞", u"修正前", u"修正后", 134},
+      {936, 0, 950, u"词汇修正", u"简体 > 繁体", u"总共: 0 组修正词", u"修正前", u"修正後", 136},
+      {54936, 1, 936, u"词汇修正", u"繁体 > 简体", u"总共: 0 组修正词", u"修正前", u"修正后", 134},
   };
   for (const Case& c : cases) {
     platform::SetSystemCodePage(c.code_page);
     const unsigned texts = c.code_page == 950 ? 950 : 936;
     auto editor = Open(c.mode);
-    EXPECT_EQ(Decode(editor->Caption(), texts), c.caption) << c.code_page;
-    EXPECT_EQ(Decode(editor->Label5->Caption(), texts), c.direction) << c.code_page;
-    EXPECT_EQ(Decode(editor->Label4->Caption(), texts), c.count) << c.code_page;
-    EXPECT_EQ(Decode(editor->SortGrid1->Cells(0, 0), c.title_code_page), c.first_title);
-    EXPECT_EQ(Decode(editor->SortGrid1->Cells(1, 0), c.title_code_page), c.second_title);
+    using testing::Decode;
+    EXPECT_EQ(Decode(editor->Caption().c_str(), texts), c.caption) << c.code_page;
+    EXPECT_EQ(Decode(editor->Label5->Caption().c_str(), texts), c.direction) << c.code_page;
+    EXPECT_EQ(Decode(editor->Label4->Caption().c_str(), texts), c.count) << c.code_page;
+    EXPECT_EQ(Decode(editor->SortGrid1->Cells(0, 0).c_str(), c.title_code_page), c.first_title);
+    EXPECT_EQ(Decode(editor->SortGrid1->Cells(1, 0).c_str(), c.title_code_page), c.second_title);
     EXPECT_EQ(static_cast<const toolkit::TControl*>(editor->SortGrid1)->Font().Charset,
               c.grid_charset);
     EXPECT_EQ(static_cast<const toolkit::TControl*>(editor->btnDel)->Font().Charset,

@@ -6,21 +6,12 @@
 
 #include "ui/band_images.h"
 #include "ui/options_glyphs.h"
+#include "ui/place_control.h"
 
 namespace ui {
 namespace {
 
 using toolkit::TObject;
-
-template <typename Control>
-Control* Place(TForm1* form, toolkit::TWinControl* parent, const std::string& name, int left,
-               int top, int width, int height) {
-  auto* control = new Control(form);
-  control->SetName(name);
-  control->SetParent(parent);
-  control->SetBounds(left, top, width, height);
-  return control;
-}
 
 toolkit::TFont FontOf(const char* name, int height) {
   toolkit::TFont font;

@@ -96,6 +96,34 @@ TEST_F(DialogCommandsTest, TheAddUrlDialogConfirmedByItsButton) {
   EXPECT_NE(page.str().find("zoom: 150%"), std::string::npos);
 }
 
+// On a fresh machine folder a pair added in the editor of the Simplified table, opened from the
+// options dialog, changes the next conversion of a page to Simplified.
+TEST_F(DialogCommandsTest, APairAddedInTheEditorChangesTheNextPage) {
+  WriteSettings("[Text_Convert]\r\nAlterWBCharset=1\r\n");
+  std::string out;
+  ASSERT_EQ(RunBrowser({"regsvr", library_.string()}), 0);
+  ASSERT_EQ(RunBrowser({"open", PagePath("big5.html"), "--click", "ToolButton7", "--dialog-click",
+                        "BitBtn3", "--dialog-set", "edtGB=\u6B22\u8FCE", "--dialog-set",
+                        "edtB5=\u4F60\u597D", "--dialog-click", "btnIns", "--screenshot",
+                        (dir_ / "editor.png").string(), "--dialog-click", "btnClose",
+                        "--dialog-close", "--click", "ToolButton2", "--save",
+                        (dir_ / "out.html").string()},
+                       &out),
+            0)
+      << out;
+  EXPECT_NE(out.find("[dialog-click] btnClose\n"), std::string::npos) << out;
+  EXPECT_TRUE(IsPng(dir_ / "editor.png"));
+  std::ifstream file(dir_ / "user_gbfix.dat", std::ios::binary);
+  std::stringstream table;
+  table << file.rdbuf();
+  // 欢迎 and 你好 in GBK, the editor's font for this table.
+  EXPECT_NE(table.str().find("\xBB\xB6\xD3\xAD,\xC4\xE3\xBA\xC3\r\n"), std::string::npos);
+  std::ifstream saved(dir_ / "out.html", std::ios::binary);
+  std::stringstream page;
+  page << saved.rdbuf();
+  EXPECT_NE(page.str().find("<td>\xC4\xE3\xBA\xC3</td>"), std::string::npos) << page.str();
+}
+
 TEST_F(DialogCommandsTest, TheColourBoxAnsweredAsTheFlagSays) {
   std::string out;
   ASSERT_EQ(
