@@ -3,10 +3,9 @@
 // four context-menu entries (HKEY_CURRENT_USER).
 #pragma once
 
-namespace browser {
+#include "platform/browser/registry_keys.h"
 
-// Under HKEY_LOCAL_MACHINE: one value per toolbar, named by its class identifier.
-inline constexpr char kToolbarListKey[] = "SOFTWARE\\Microsoft\\Internet Explorer\\Toolbar";
+namespace browser {
 
 // The context-menu entries in the system code page's captions, then the class keys' values and
 // the toolbar list's value. Throws when any of them cannot be written (a read-only

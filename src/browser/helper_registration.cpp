@@ -1,6 +1,7 @@
 #include "browser/helper_registration.h"
 
 #include "browser/ids.h"
+#include "platform/browser/registry_keys.h"
 #include "platform/com/guid.h"
 #include "platform/win32/registry_access.h"
 

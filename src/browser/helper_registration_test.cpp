@@ -9,6 +9,7 @@
 
 #include "browser/ids.h"
 #include "browser/settings_loading.h"
+#include "platform/browser/registry_keys.h"
 #include "platform/machine.h"
 #include "platform/testing/temp_folder.h"
 #include "platform/win32/message_box.h"

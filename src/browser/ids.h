@@ -1,5 +1,4 @@
-// The identifiers of the library's own classes, interfaces and type library, fixed once here,
-// and the registry keys through which the browser finds the library's objects.
+// The identifiers of the library's own classes, interfaces and type library, fixed once here.
 #pragma once
 
 #include "platform/com/guid.h"
@@ -24,9 +23,5 @@ inline constexpr GUID kTypeLibId = {
     0xDFACE14F, 0x2F94, 0x49FB, {0xA7, 0xBB, 0xA4, 0x84, 0x13, 0xF3, 0x1A, 0x5F}};
 
 inline constexpr char kTypeLibName[] = "Kestrova";
-
-// Under HKEY_LOCAL_MACHINE: one subkey per helper object, named by its class identifier.
-inline constexpr char kBrowserHelperObjectsKey[] =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\explorer\\Browser Helper Objects";
 
 }  // namespace browser

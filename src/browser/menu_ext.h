@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/browser/registry_keys.h"
+
 namespace browser {
 
-// Below HKEY_CURRENT_USER; the leading "\" starts at the root.
-inline constexpr char kMenuExtKey[] = "\\Software\\Microsoft\\Internet Explorer\\MenuExt";
 inline constexpr int kMenuExtCount = 4;
 
 // The script resource of entry `index` (1 to 4): PageToTrad, PageToSim, ClipToTrad, ClipToSim.

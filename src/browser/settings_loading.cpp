@@ -3,6 +3,7 @@
 #include "browser/ids.h"
 #include "browser/url_mask.h"
 #include "engine/emendations.h"
+#include "platform/browser/registry_keys.h"
 #include "platform/com/guid.h"
 #include "platform/win32/code_pages.h"
 #include "platform/win32/registry.h"

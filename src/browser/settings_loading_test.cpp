@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "browser/ids.h"
+#include "platform/browser/registry_keys.h"
 #include "platform/machine.h"
 #include "platform/testing/temp_folder.h"
 #include "platform/win32/registry.h"

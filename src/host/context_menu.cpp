@@ -7,13 +7,12 @@
 #include "host/dom/html_loader.h"
 #include "host/res_url.h"
 #include "host/script/script_host.h"
+#include "platform/browser/registry_keys.h"
 #include "platform/win32/code_page_strings.h"
 #include "platform/win32/registry.h"
 
 namespace host {
 namespace {
-
-constexpr char kMenuExtKey[] = "Software\\Microsoft\\Internet Explorer\\MenuExt";
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };

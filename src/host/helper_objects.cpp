@@ -10,7 +10,8 @@ HelperObjects::~HelperObjects() {
 
 void HelperObjects::Attach(IWebBrowser2* browser, std::vector<std::string>& warnings) {
   if (!libraries_) libraries_ = std::make_unique<ServerLibraries>();
-  for (const CLSID& clsid : ListedClasses(HKEY_LOCAL_MACHINE, kHelperListKey, Listing::kSubkeys)) {
+  for (const CLSID& clsid :
+       ListedClasses(HKEY_LOCAL_MACHINE, kBrowserHelperObjectsKey, Listing::kSubkeys)) {
     const std::string id = platform::StringFromGUID(clsid);
     const std::string server = InprocServerOf(clsid);
     if (server.empty()) {

@@ -10,14 +10,11 @@
 
 #include "host/inproc_servers.h"
 #include "platform/browser/object_with_site.h"
+#include "platform/browser/registry_keys.h"
 #include "platform/browser/web_browser.h"
 #include "platform/com/com_ptr.h"
 
 namespace host {
-
-// Under HKEY_LOCAL_MACHINE: one subkey per helper class, named by its class identifier.
-inline constexpr char kHelperListKey[] =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\explorer\\Browser Helper Objects";
 
 class HelperObjects {
  public:

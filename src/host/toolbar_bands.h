@@ -12,15 +12,13 @@
 #include "host/inproc_servers.h"
 #include "platform/browser/desk_band.h"
 #include "platform/browser/object_with_site.h"
+#include "platform/browser/registry_keys.h"
 #include "platform/browser/web_browser.h"
 #include "platform/com/com_ptr.h"
 #include "platform/win32/automation.h"
 #include "platform/win32/modules.h"
 
 namespace host {
-
-// Under HKEY_LOCAL_MACHINE: one value per toolbar, named by its class identifier.
-inline constexpr char kToolbarListKey[] = "SOFTWARE\\Microsoft\\Internet Explorer\\Toolbar";
 
 class ToolbarBands {
  public:

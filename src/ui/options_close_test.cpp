@@ -167,10 +167,8 @@ TEST_F(OptionsCloseTest, TheCaptionIsWrittenWhenItDiffersFromTheOneLastSaved) {
 }
 
 TEST_F(OptionsCloseTest, ContextMenuEntriesFollowTheirBoxes) {
-  const std::string entry1 =
-      std::string(browser::kMenuExtKey) + "\\" + browser::MenuExtCaption(1, 1252);
-  const std::string entry3 =
-      std::string(browser::kMenuExtKey) + "\\" + browser::MenuExtCaption(3, 1252);
+  const std::string entry1 = std::string(kMenuExtKey) + "\\" + browser::MenuExtCaption(1, 1252);
+  const std::string entry3 = std::string(kMenuExtKey) + "\\" + browser::MenuExtCaption(3, 1252);
   browser::RegisterMenuExt(browser::MenuExtCaption(3, 1252), "res://old/RT_HTML/ClipToTrad", 1, 0);
   Open([](HWND dialog) {
     EXPECT_EQ(Set(dialog, "CheckBox1", "1"), "");

@@ -138,10 +138,10 @@ void TForm1::SetTexts() {
 void TForm1::ReadMenuExtPresent() {
   try {
     platform::Registry registry(HKEY_CURRENT_USER);
-    if (registry.OpenKey(browser::kMenuExtKey, true)) {
+    if (registry.OpenKey(kMenuExtKey, true)) {
       for (int i = 1; i <= browser::kMenuExtCount; ++i)
-        MenuExtPresent[static_cast<std::size_t>(i - 1)] = registry.KeyExists(
-            std::string(browser::kMenuExtKey) + "\\" + browser::MenuExtCaption(i));
+        MenuExtPresent[static_cast<std::size_t>(i - 1)] =
+            registry.KeyExists(std::string(kMenuExtKey) + "\\" + browser::MenuExtCaption(i));
     }
   } catch (const std::exception&) {
     // The boxes show what was read before the error; no message.
