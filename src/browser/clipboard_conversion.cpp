@@ -1,5 +1,6 @@
 #include "browser/clipboard_conversion.h"
 
+#include <array>
 #include <cstring>
 #include <optional>
 
@@ -7,6 +8,7 @@
 #include "browser/wide_string_conversion.h"
 #include "engine/code_page_text.h"
 #include "engine/engine_error.h"
+#include "platform/text_language.h"
 #include "platform/win32/clipboard.h"
 #include "platform/win32/code_pages.h"
 #include "platform/win32/global_memory.h"
@@ -102,25 +104,25 @@ void ConvertClipboard(engine::TConvDirection direction) {
 }
 
 void ShowSupportMissing(HWND owner, unsigned code_page) {
-  const unsigned system = SystemCodePage();
-  const bool simplified = code_page == 936;
-  const char* text;
-  if (system == 936 || system == 54936) {
-    // 系统尚未安装简体中文支援！ / 系统尚未安装繁体中文支援！
-    text = simplified ? "\xCF\xB5\xCD\xB3\xC9\xD0\xCE\xB4\xB0\xB2\xD7\xB0\xBC\xF2\xCC\xE5\xD6\xD0"
-                        "\xCE\xC4\xD6\xA7\xD4\xAE\xA3\xA1"
-                      : "\xCF\xB5\xCD\xB3\xC9\xD0\xCE\xB4\xB0\xB2\xD7\xB0\xB7\xB1\xCC\xE5\xD6\xD0"
-                        "\xCE\xC4\xD6\xA7\xD4\xAE\xA3\xA1";
-  } else if (system == 950) {
-    // 系統尚未安裝簡體中文支援！ / 系統尚未安裝繁體中文支援！
-    text = simplified ? "\xA8\x74\xB2\xCE\xA9\x7C\xA5\xBC\xA6\x77\xB8\xCB\xC2\xB2\xC5\xE9\xA4\xA4"
-                        "\xA4\xE5\xA4\xE4\xB4\xA9\xA1\x49"
-                      : "\xA8\x74\xB2\xCE\xA9\x7C\xA5\xBC\xA6\x77\xB8\xCB\xC1\x63\xC5\xE9\xA4\xA4"
-                        "\xA4\xE5\xA4\xE4\xB4\xA9\xA1\x49";
-  } else {
-    text = simplified ? "Simplified Chinese Support is not installed!"
-                      : "Traditional Chinese Support is not installed!";
-  }
+  // The box for a missing code page 936, then for a missing 950.
+  using Texts = std::array<const char*, 2>;
+  static constexpr Texts kEnglish = {"Simplified Chinese Support is not installed!",
+                                     "Traditional Chinese Support is not installed!"};
+  // 系統尚未安裝簡體中文支援！ / 系統尚未安裝繁體中文支援！
+  static constexpr Texts kTraditional = {
+      "\xA8\x74\xB2\xCE\xA9\x7C\xA5\xBC\xA6\x77\xB8\xCB\xC2\xB2\xC5\xE9\xA4\xA4"
+      "\xA4\xE5\xA4\xE4\xB4\xA9\xA1\x49",
+      "\xA8\x74\xB2\xCE\xA9\x7C\xA5\xBC\xA6\x77\xB8\xCB\xC1\x63\xC5\xE9\xA4\xA4"
+      "\xA4\xE5\xA4\xE4\xB4\xA9\xA1\x49"};
+  // 系统尚未安装简体中文支援！ / 系统尚未安装繁体中文支援！
+  static constexpr Texts kSimplified = {
+      "\xCF\xB5\xCD\xB3\xC9\xD0\xCE\xB4\xB0\xB2\xD7\xB0\xBC\xF2\xCC\xE5\xD6\xD0"
+      "\xCE\xC4\xD6\xA7\xD4\xAE\xA3\xA1",
+      "\xCF\xB5\xCD\xB3\xC9\xD0\xCE\xB4\xB0\xB2\xD7\xB0\xB7\xB1\xCC\xE5\xD6\xD0"
+      "\xCE\xC4\xD6\xA7\xD4\xAE\xA3\xA1"};
+  const Texts& texts =
+      platform::InLanguageOf(SystemCodePage(), kEnglish, kTraditional, kSimplified);
+  const char* text = texts[code_page == 936 ? 0 : 1];
   MessageBoxA(owner, text, "Kestrova", owner ? MB_OK : MB_OK | MB_SYSTEMMODAL);
 }
 

@@ -10,6 +10,7 @@
 #include "browser/url_mask.h"
 #include "platform/browser/html_document.h"
 #include "platform/com/service_provider.h"
+#include "platform/text_language.h"
 #include "platform/win32/windows.h"
 
 namespace browser {
@@ -133,10 +134,9 @@ void TIEBrowserHelper::HandleFormSubmit(IHTMLEventObj* event) {
   const Settings settings = SharedState::Get().Snapshot();
   if (!settings.convert_on_submit) return;
   // Typed text already in the system code page's script stays as it is.
-  if (settings.system_code_page == 950 && charset == "big5") return;
-  if ((settings.system_code_page == 936 || settings.system_code_page == 54936) &&
-      IsGbCharset(charset))
-    return;
+  const platform::TextLanguage system = platform::LanguageOfCodePage(settings.system_code_page);
+  if (system == platform::TextLanguage::kTraditional && charset == "big5") return;
+  if (system == platform::TextLanguage::kSimplified && IsGbCharset(charset)) return;
   ConvertFormValues(form.Get(), charset);
 }
 

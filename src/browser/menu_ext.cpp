@@ -1,6 +1,7 @@
 #include "browser/menu_ext.h"
 
 #include "browser/shared_state.h"
+#include "platform/text_language.h"
 #include "platform/win32/code_pages.h"
 #include "platform/win32/registry_access.h"
 
@@ -44,9 +45,7 @@ const char* MenuExtScript(int index) {
 }
 
 std::string MenuExtCaption(int index, unsigned code_page) {
-  if (code_page == 950) return kTraditional[index - 1];
-  if (code_page == 936 || code_page == 54936) return kSimplified[index - 1];
-  return kEnglish[index - 1];
+  return platform::InLanguageOf(code_page, kEnglish, kTraditional, kSimplified)[index - 1];
 }
 
 std::string MenuExtCaption(int index) {

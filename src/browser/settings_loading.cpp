@@ -5,6 +5,7 @@
 #include "engine/emendations.h"
 #include "platform/browser/registry_keys.h"
 #include "platform/com/guid.h"
+#include "platform/text_language.h"
 #include "platform/win32/code_pages.h"
 #include "platform/win32/registry.h"
 
@@ -17,11 +18,12 @@ constexpr std::int32_t kMaxAutoZoomEntries = 1000;
 }  // namespace
 
 std::string LoadBandCaption(const engine::TCustomIniFile2& ini, unsigned system_code_page) {
-  std::string caption = "Kestrova";
-  if (system_code_page == 936 || system_code_page == 54936)
-    caption = "\xB7\xB1\xBC\xF2\xD7\xAA\xBB\xBB";
-  if (system_code_page == 950) caption = "\xC1\x63\xC2\xB2\xC2\xE0\xB4\xAB";
-  return ini.ReadStringValue("Interface", "Caption", caption);
+  static constexpr std::string_view kEnglish = "Kestrova";
+  static constexpr std::string_view kTraditional = "\xC1\x63\xC2\xB2\xC2\xE0\xB4\xAB";  // 繁簡轉換
+  static constexpr std::string_view kSimplified = "\xB7\xB1\xBC\xF2\xD7\xAA\xBB\xBB";  // 繁简转换
+  return ini.ReadStringValue(
+      "Interface", "Caption",
+      std::string(platform::InLanguageOf(system_code_page, kEnglish, kTraditional, kSimplified)));
 }
 
 void LoadConvertSettings(const engine::TCustomIniFile2& ini, Settings& settings) {

@@ -5,6 +5,7 @@
 #include "browser/page_zoom.h"
 #include "browser/shared_state.h"
 #include "browser/url_mask.h"
+#include "platform/text_language.h"
 #include "platform/win32/code_pages.h"
 #include "platform/win32/message_box.h"
 #include "ui/band_form.h"
@@ -65,10 +66,7 @@ constexpr AddAutoZoomTexts kSimplified = {
 };
 
 const AddAutoZoomTexts& Texts() {
-  const UINT code_page = GetACP();
-  if (code_page == 936 || code_page == 54936) return kSimplified;
-  if (code_page == 950) return kTraditional;
-  return kEnglish;
+  return platform::InLanguageOf(GetACP(), kEnglish, kTraditional, kSimplified);
 }
 
 }  // namespace

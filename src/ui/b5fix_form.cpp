@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "browser/shared_state.h"
+#include "platform/text_language.h"
 #include "platform/win32/code_pages.h"
 #include "platform/win32/files.h"
 #include "toolkit/message_dialogs.h"
@@ -135,9 +136,8 @@ void TFormB5fix::FormCreate(toolkit::TObject*) {
   const B5fixTexts& texts = B5fixTextsFor(code_page_);
   Label5->SetCaption(table_mode_ == 1 ? texts.direction_to_simp : texts.direction_to_trad);
   SetCaption(texts.caption);
-  label_charset_ = code_page_ == 950                          ? toolkit::CHINESEBIG5_CHARSET
-                   : code_page_ == 936 || code_page_ == 54936 ? toolkit::GB2312_CHARSET
-                                                              : toolkit::ANSI_CHARSET;
+  label_charset_ = platform::InLanguageOf(code_page_, toolkit::ANSI_CHARSET,
+                                          toolkit::CHINESEBIG5_CHARSET, toolkit::GB2312_CHARSET);
   ComboBox1->SetItemIndex(0);
   SetLabelCharset();
   SetTexts();

@@ -1,5 +1,7 @@
 #include "ui/b5fix_texts.h"
 
+#include "platform/text_language.h"
+
 namespace ui {
 namespace {
 
@@ -78,15 +80,13 @@ constexpr B5fixTexts kSimplified = {
 };
 
 bool ChineseSystem(unsigned code_page) {
-  return code_page == 936 || code_page == 950 || code_page == 54936;
+  return platform::LanguageOfCodePage(code_page) != platform::TextLanguage::kEnglish;
 }
 
 }  // namespace
 
 const B5fixTexts& B5fixTextsFor(unsigned system_code_page) {
-  if (system_code_page == 936 || system_code_page == 54936) return kSimplified;
-  if (system_code_page == 950) return kTraditional;
-  return kEnglish;
+  return platform::InLanguageOf(system_code_page, kEnglish, kTraditional, kSimplified);
 }
 
 std::vector<std::string> B5fixColumnTitles(unsigned system_code_page, int table_mode) {

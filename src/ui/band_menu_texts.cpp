@@ -1,5 +1,7 @@
 #include "ui/band_menu_texts.h"
 
+#include "platform/text_language.h"
+
 namespace ui {
 namespace {
 
@@ -68,9 +70,7 @@ constexpr BandMenuTexts kSimplified = {
 }  // namespace
 
 const BandMenuTexts& BandMenuTextsFor(unsigned system_code_page) {
-  if (system_code_page == 936 || system_code_page == 54936) return kSimplified;
-  if (system_code_page == 950) return kTraditional;
-  return kEnglish;
+  return platform::InLanguageOf(system_code_page, kEnglish, kTraditional, kSimplified);
 }
 
 }  // namespace ui

@@ -1,5 +1,6 @@
 #include "ui/options_texts.h"
 
+#include "platform/text_language.h"
 #include "toolkit/control.h"
 
 namespace ui {
@@ -228,9 +229,7 @@ constexpr OptionsTexts kSimplified = {
 }  // namespace
 
 const OptionsTexts& OptionsTextsFor(unsigned system_code_page) {
-  if (system_code_page == 936 || system_code_page == 54936) return kSimplified;
-  if (system_code_page == 950) return kTraditional;
-  return kEnglish;
+  return platform::InLanguageOf(system_code_page, kEnglish, kTraditional, kSimplified);
 }
 
 }  // namespace ui
