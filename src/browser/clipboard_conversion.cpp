@@ -17,11 +17,6 @@
 namespace browser {
 namespace {
 
-unsigned SystemCodePage() {
-  const unsigned recorded = SharedState::Get().Snapshot().system_code_page;
-  return recorded ? recorded : GetACP();
-}
-
 // Holds the clipboard open for one scope.
 class OpenClipboardScope {
  public:
@@ -57,7 +52,8 @@ std::optional<WideString> ReadClipboardText() {
   if (IsClipboardFormatAvailable(CF_TEXT)) {
     const std::optional<std::string> block = ReadClipboardData(CF_TEXT);
     if (!block) return std::nullopt;
-    return engine::CodePageToWide(block->substr(0, block->find('\0')), SystemCodePage());
+    return engine::CodePageToWide(block->substr(0, block->find('\0')),
+                                  SharedState::Get().SystemCodePage());
   }
   return std::nullopt;
 }
@@ -88,7 +84,8 @@ void ConvertClipboard(engine::TConvDirection direction) {
   WideString converted;
   ConvertWideString(*text, direction, engine::teUnknown, false, converted);
   const WideString unicode = converted + u'\0';
-  const std::string ansi = engine::WideToCodePage(converted, SystemCodePage()) + '\0';
+  const std::string ansi =
+      engine::WideToCodePage(converted, SharedState::Get().SystemCodePage()) + '\0';
   HGLOBAL unicode_block = MakeBlock(unicode.data(), unicode.size() * 2);
   HGLOBAL ansi_block = MakeBlock(ansi.data(), ansi.size());
   try {
@@ -120,8 +117,8 @@ void ShowSupportMissing(HWND owner, unsigned code_page) {
       "\xCE\xC4\xD6\xA7\xD4\xAE\xA3\xA1",
       "\xCF\xB5\xCD\xB3\xC9\xD0\xCE\xB4\xB0\xB2\xD7\xB0\xB7\xB1\xCC\xE5\xD6\xD0"
       "\xCE\xC4\xD6\xA7\xD4\xAE\xA3\xA1"};
-  const Texts& texts =
-      platform::InLanguageOf(SystemCodePage(), kEnglish, kTraditional, kSimplified);
+  const Texts& texts = platform::InLanguageOf(SharedState::Get().SystemCodePage(), kEnglish,
+                                              kTraditional, kSimplified);
   const char* text = texts[code_page == 936 ? 0 : 1];
   MessageBoxA(owner, text, "Kestrova", owner ? MB_OK : MB_OK | MB_SYSTEMMODAL);
 }

@@ -8,7 +8,6 @@
 #include "engine/percent_encode.h"
 #include "platform/com/bstr.h"
 #include "platform/com/com_ptr.h"
-#include "platform/win32/code_pages.h"
 
 namespace browser {
 namespace {
@@ -16,11 +15,6 @@ namespace {
 using engine::AnsiString;
 using engine::WideString;
 using platform::ComPtr;
-
-unsigned SystemCodePage() {
-  const unsigned recorded = SharedState::Get().Snapshot().system_code_page;
-  return recorded ? recorded : GetACP();
-}
 
 AnsiString LowerAscii(AnsiString text) {
   for (char& c : text) {
@@ -38,11 +32,12 @@ bool BeginsWithFile(std::string_view text) {
 bool IsLocalDocument(IHTMLDocument2& document) {
   platform::Bstr url;
   OleCheck(document.get_URL(url.Put()));
-  return BeginsWithFile(LowerAscii(engine::WideToCodePage(url.view(), SystemCodePage())));
+  return BeginsWithFile(
+      LowerAscii(engine::WideToCodePage(url.view(), SharedState::Get().SystemCodePage())));
 }
 
 bool IsLocalLink(IHTMLDocument2& document, const WideString& href) {
-  const unsigned code_page = SystemCodePage();
+  const unsigned code_page = SharedState::Get().SystemCodePage();
   const WideString copy =
       engine::CodePageToWide(LowerAscii(engine::WideToCodePage(href, code_page)), code_page);
   if (IsLocalDocument(document) && copy.find(u"://") == WideString::npos) return true;

@@ -2,7 +2,6 @@
 
 #include "browser/shared_state.h"
 #include "platform/text_language.h"
-#include "platform/win32/code_pages.h"
 #include "platform/win32/registry_access.h"
 
 namespace browser {
@@ -49,8 +48,7 @@ std::string MenuExtCaption(int index, unsigned code_page) {
 }
 
 std::string MenuExtCaption(int index) {
-  const unsigned recorded = SharedState::Get().Snapshot().system_code_page;
-  return MenuExtCaption(index, recorded ? recorded : GetACP());
+  return MenuExtCaption(index, SharedState::Get().SystemCodePage());
 }
 
 std::string MenuExtUrl(const std::string& library_file, int index) {

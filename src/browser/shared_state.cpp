@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/win32/code_pages.h"
+
 namespace browser {
 
 // The settings file behind the lock: each operation holds it only for itself.
@@ -64,6 +66,11 @@ SharedState& SharedState::Get() {
 Settings SharedState::Snapshot() const {
   std::lock_guard lock(mutex_);
   return settings_;
+}
+
+unsigned SharedState::SystemCodePage() const {
+  std::lock_guard lock(mutex_);
+  return settings_.system_code_page ? settings_.system_code_page : GetACP();
 }
 
 void SharedState::Update(const std::function<void(Settings&)>& change) {

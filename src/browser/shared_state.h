@@ -59,6 +59,9 @@ class SharedState {
   // A copy of the settings variables, or a change to them, under the lock.
   Settings Snapshot() const;
   void Update(const std::function<void(Settings&)>& change);
+  // The system code page as start-up recorded it (the platform's before start-up), without a
+  // copy of the rest.
+  unsigned SystemCodePage() const;
 
   // The settings file of the process (null before start-up and after unload). Every call on it
   // goes through the lock, so the engine and the windows can share it.

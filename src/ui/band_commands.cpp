@@ -13,7 +13,6 @@
 #include "platform/browser/html_style.h"
 #include "platform/com/bstr.h"
 #include "platform/com/variant.h"
-#include "platform/win32/code_pages.h"
 #include "platform/win32/windows.h"
 
 namespace ui {
@@ -38,7 +37,8 @@ std::string VariantText(const VARIANT& value) {
     case VT_NULL:
       return "";
     case VT_BSTR:
-      return engine::WideToCodePage(platform::BstrView(value.bstrVal), BandCodePage());
+      return engine::WideToCodePage(platform::BstrView(value.bstrVal),
+                                    SharedState::Get().SystemCodePage());
     case VT_I2:
       return std::to_string(value.iVal);
     case VT_I4:
@@ -83,17 +83,12 @@ std::optional<int> AutoButtonImage(browser::TAutoConvertMode mode, bool auto_zoo
   return std::nullopt;
 }
 
-unsigned BandCodePage() {
-  const unsigned recorded = SharedState::Get().Snapshot().system_code_page;
-  return recorded ? recorded : GetACP();
-}
-
 std::optional<std::string> DocumentUrl(IWebBrowser2* browser) {
   const ComPtr<IHTMLDocument2> document = HtmlDocumentOf(browser);
   if (!document) return std::nullopt;
   platform::Bstr url;
   OleCheck(document->get_URL(url.Put()));
-  return engine::WideToCodePage(url.view(), BandCodePage());
+  return engine::WideToCodePage(url.view(), SharedState::Get().SystemCodePage());
 }
 
 std::string BodyZoomText(IWebBrowser2* browser) {

@@ -27,9 +27,6 @@ void ConvertPageForMode(IWebBrowser2* browser, browser::TAutoConvertMode mode);
 // value outside the three.
 std::optional<int> AutoButtonImage(browser::TAutoConvertMode mode, bool auto_zoom);
 
-// The system code page as start-up recorded it (the platform's when start-up has not run).
-unsigned BandCodePage();
-
 // The URL of the browser's document in the system code page; nothing without a browser or a
 // document. A document that is not an HTML document throws browser::ComError.
 std::optional<std::string> DocumentUrl(IWebBrowser2* browser);

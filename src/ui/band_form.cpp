@@ -298,7 +298,7 @@ void TBandForm::PopupMenu2Popup(TObject*) {
       break;
   }
   AutoZoom2->SetChecked(settings.auto_zoom_enabled);
-  const BandMenuTexts& texts = BandMenuTextsFor(BandCodePage());
+  const BandMenuTexts& texts = BandMenuTextsFor(SharedState::Get().SystemCodePage());
   const std::string step = std::to_string(settings.zoom_increment) + "%";
   ZoomIn2->SetCaption(texts.zoom_in + step);
   ZoomOut2->SetCaption(texts.zoom_out + step);

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "browser/shared_state.h"
 #include "ui/band_commands.h"
 #include "ui/band_menu_texts.h"
 
@@ -137,7 +138,7 @@ void TBandForm::BuildMenus() {
 }
 
 void TBandForm::SetMenuCaptions() {
-  const BandMenuTexts& texts = BandMenuTextsFor(BandCodePage());
+  const BandMenuTexts& texts = BandMenuTextsFor(browser::SharedState::Get().SystemCodePage());
   AutoNone->SetCaption(texts.auto_none);
   AutoTrad->SetCaption(texts.auto_trad);
   AutoSim->SetCaption(texts.auto_sim);
