@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "host/console_text.h"
-#include "host/key_names.h"
 #include "platform/win32/files.h"
+#include "platform/win32/key_names.h"
 
 namespace host {
 namespace {
@@ -28,13 +28,14 @@ int FormNumber(std::string_view text, Fail fail) {
 }
 
 template <typename Fail>
-WindowStep KeyStep(std::string_view spec, Fail fail) {
+WindowStep KeyStep(std::string_view keys, Fail fail) {
   WindowStep step;
   step.kind = WindowStep::Kind::kKey;
-  step.text = spec;
+  step.text = keys;
   std::string error;
-  if (const std::optional<com::KeyPress> key = ParseKey(spec, error))
-    step.key = *key;
+  if (const std::optional<platform::KeyCombination> key =
+          platform::ParseKeyCombination(keys, error))
+    step.key = {key->key, key->alt, key->ctrl, key->shift};
   else
     fail(error);
   return step;

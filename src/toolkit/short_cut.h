@@ -24,10 +24,11 @@ TShortCut ShortCut(WORD key, TShiftState shift);
 // "None" for 0; a key without a name of its own shows as "$" and its code in hexadecimal.
 std::string ShortCutToText(TShortCut shortcut);
 
-// The shortcut a text names, without regard to letter case or blanks around the "+" signs;
-// "None" and the empty text are 0. Besides the names that ShortCutToText writes it takes
-// "Backspace", "Escape", "Return", "PageUp", "PageDown", "Insert" and "Delete". Nothing for a
-// text that names no key, or a modifier twice.
+// The shortcut a text names, read as platform::ParseKeyCombination reads keys (so without
+// regard to letter case or blanks around the "+" signs, and besides the names that
+// ShortCutToText writes also "Backspace", "PageUp", "Control" and the like); "None" and the
+// empty text are 0. Nothing for a text that names no key, a key code beyond one byte, or a
+// modifier twice.
 std::optional<TShortCut> TextToShortCut(std::string_view text);
 
 }  // namespace toolkit
