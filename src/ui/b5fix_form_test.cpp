@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "engine/mem_ini_file.h"
 #include "engine/tables.h"
 #include "platform/machine.h"
+#include "platform/testing/temp_folder.h"
 #include "platform/win32/automation.h"
 #include "platform/win32/code_page_strings.h"
 #include "platform/win32/files.h"
@@ -39,8 +39,6 @@ const std::string kEmptyFile = "-1,-1,-1,-1,-1,-1\r\nSearch,\"Replace with\"\r\n
 class B5fixFormTest : public ::testing::Test {
  protected:
   B5fixFormTest() : measurer_(platform::SetTextMeasurer({})) {
-    dir_ = fs::temp_directory_path() / ("kestrova-b5fix-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_);
     browser::SharedState::Get().Update(
         [this](browser::Settings& s) { s.module_dir = dir_.string() + "/"; });
     platform::SetSystemCodePage(1252);
@@ -50,8 +48,6 @@ class B5fixFormTest : public ::testing::Test {
     platform::SetTextMeasurer(measurer_);
     platform::SetFileFailure({});
     browser::SharedState::Get().Update([](browser::Settings& s) { s.module_dir.clear(); });
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
   }
   std::unique_ptr<TFormB5fix> Open(unsigned char mode) {
     auto editor = std::make_unique<TFormB5fix>(nullptr, mode, tables_changed);
@@ -84,7 +80,8 @@ class B5fixFormTest : public ::testing::Test {
 
   bool tables_changed = false;
   toolkit::testing::RecordedBoxes boxes;
-  fs::path dir_;
+  platform::testing::TempFolder folder_{"kestrova-b5fix"};
+  const fs::path dir_ = folder_.dir();
 
  private:
   platform::TextMeasurer measurer_;

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <stdexcept>
 #include <string>
 
+#include "platform/testing/temp_folder.h"
 #include "platform/win32/files.h"
 #include "ui/sort_grid.h"
 #include "ui/sort_grid_test_support.h"
@@ -23,27 +23,15 @@ const std::string kNoLayout = "-1,-1,-1,-1,-1,-1\r\n";
 
 class TableFileTest : public SortGridTest {
  protected:
-  TableFileTest() {
-    dir_ = fs::temp_directory_path() / ("kestrova-table-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_);
-    path = (dir_ / "user_gbfix.dat").string();
-  }
-  ~TableFileTest() override {
-    platform::SetFileFailure({});
-    std::error_code ignored;
-    fs::permissions(path, fs::perms::owner_all, ignored);
-    fs::remove_all(dir_, ignored);
-  }
+  ~TableFileTest() override { platform::SetFileFailure({}); }
   std::string Read() const {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
   void Write(const std::string& bytes) const { std::ofstream(path, std::ios::binary) << bytes; }
 
-  std::string path;
-
- private:
-  fs::path dir_;
+  platform::testing::TempFolder folder{"kestrova-table"};
+  const std::string path = folder.Path("user_gbfix.dat");
 };
 
 TEST_F(TableFileTest, RowsRoundTripThroughTheFile) {
