@@ -54,10 +54,10 @@ class Converter:
             config = json.load(f)
         cache = {}
 
-        def dictionary(spec):
-            if spec["type"] == "group":
-                return [d for s in spec["dicts"] for d in dictionary(s)]
-            base = os.path.splitext(spec["file"])[0]
+        def dictionary(entry):
+            if entry["type"] == "group":
+                return [d for s in entry["dicts"] for d in dictionary(s)]
+            base = os.path.splitext(entry["file"])[0]
             if base not in cache:
                 cache[base] = Dictionary(load(base))
             return [cache[base]]
