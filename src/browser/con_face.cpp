@@ -1,5 +1,7 @@
 #include "browser/con_face.h"
 
+#include <new>
+
 #include "browser/clipboard_conversion.h"
 #include "browser/com_check.h"
 #include "browser/frames.h"
@@ -12,6 +14,7 @@
 #include "platform/com/service_provider.h"
 #include "platform/machine.h"
 #include "platform/win32/code_pages.h"
+#include "platform/win32/error_text.h"
 #include "platform/win32/resources.h"
 #include "platform/win32/windows.h"
 
@@ -68,6 +71,8 @@ class TConFace final : public platform::AutoObject<IConFace> {
       return Report(E_NOINTERFACE, e.what());
     } catch (const ComError& e) {
       return Report(e.code(), e.what());
+    } catch (const std::bad_alloc& e) {
+      return Report(E_OUTOFMEMORY, platform::ExceptionText(e));
     } catch (const std::exception& e) {
       return Report(E_UNEXPECTED, e.what());
     } catch (...) {

@@ -13,6 +13,7 @@
 #include "browser/shared_state.h"
 #include "engine/tables.h"
 #include "platform/win32/code_page_strings.h"
+#include "platform/win32/error_text.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/modules.h"
 
@@ -101,8 +102,8 @@ bool StartLibrary(const std::string& module_dir, const BandFormFactory& make_for
     for (; started < steps.size(); ++started) steps[started].start();
     return true;
   } catch (const std::exception& e) {
-    const std::string text =
-        std::string("Kestrova cannot start (") + steps[started].name + "): " + e.what();
+    const std::string text = std::string("Kestrova cannot start (") + steps[started].name +
+                             "): " + platform::ExceptionText(e);
     // The failing step may have done part of its work: it is undone with the others.
     for (std::size_t i = started + 1; i-- > 0;) {
       try {

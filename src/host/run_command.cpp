@@ -12,6 +12,7 @@
 #include "host/open_command.h"
 #include "host/registration_command.h"
 #include "platform/machine.h"
+#include "platform/win32/error_text.h"
 
 namespace host {
 namespace {
@@ -69,7 +70,7 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     return kExitUsage;
   } catch (const std::exception& e) {
     // Nothing that a command throws is meant to reach here; say so rather than abort.
-    err << "kestrova-browser stopped: " << e.what() << '\n';
+    err << "kestrova-browser stopped: " << platform::ExceptionText(e) << '\n';
     return kExitFailed;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/win32/error_text.h"
 #include "platform/win32/message_box.h"
 #include "toolkit/control.h"
 #include "toolkit/form.h"
@@ -13,7 +14,7 @@ void ShowException(HWND owner, std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
   } catch (const std::exception& e) {
-    text = e.what();
+    text = platform::ExceptionText(e);
   } catch (...) {
   }
   try {

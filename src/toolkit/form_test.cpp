@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "toolkit/button.h"
+#include "toolkit/event_dispatch.h"
 #include "toolkit/test_support.h"
 
 namespace toolkit {
@@ -97,6 +99,13 @@ TEST(FormTest, AnErrorInAMessageHandlerBecomesTheErrorBox) {
   SendMessageA(form.Handle(), WM_REFRESH, 0, 0);
   EXPECT_EQ(log.back(), "refresh");
   DestroyWindow(site);
+}
+
+TEST(FormTest, AFailedAllocationIsShownInWordsNotByItsTypeName) {
+  RecordedBoxes boxes;
+  EXPECT_FALSE(Guarded(nullptr, [] { throw std::bad_alloc(); }));
+  ASSERT_EQ(boxes.calls.size(), 1u);
+  EXPECT_EQ(boxes.calls[0].text, "not enough memory");
 }
 
 TEST(FormTest, ShowModalTakesTheDriversAnswerOrTheButtonsResult) {

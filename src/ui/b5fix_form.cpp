@@ -8,6 +8,7 @@
 #include "browser/shared_state.h"
 #include "platform/text_language.h"
 #include "platform/win32/code_pages.h"
+#include "platform/win32/error_text.h"
 #include "platform/win32/files.h"
 #include "toolkit/message_dialogs.h"
 #include "toolkit/regional_text.h"
@@ -284,7 +285,8 @@ void TFormB5fix::btnCloseClick(toolkit::TObject*) {
       SortGrid1->SaveTableFile(file_name_, false);
     } catch (const std::exception& e) {
       // The edits stay, and the dialog open, so that nothing typed is lost.
-      toolkit::MessageDlg(e.what(), toolkit::TMsgDlgType::mtError, toolkit::TMsgDlgButtons::mbOK);
+      toolkit::MessageDlg(platform::ExceptionText(e), toolkit::TMsgDlgType::mtError,
+                          toolkit::TMsgDlgButtons::mbOK);
       SetModalResult(toolkit::mrNone);
       return;
     }

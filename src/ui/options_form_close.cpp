@@ -17,6 +17,7 @@
 #include "browser/shared_state.h"
 #include "browser/url_mask.h"
 #include "engine/tables.h"
+#include "platform/win32/error_text.h"
 #include "platform/win32/message_box.h"
 #include "toolkit/integer_text.h"
 #include "ui/band_form.h"
@@ -32,8 +33,8 @@ void Attempt(std::vector<std::string>& errors, const std::function<void()>& step
   try {
     step();
   } catch (const std::exception& e) {
-    if (std::find(errors.begin(), errors.end(), e.what()) == errors.end())
-      errors.emplace_back(e.what());
+    const char* text = platform::ExceptionText(e);
+    if (std::find(errors.begin(), errors.end(), text) == errors.end()) errors.emplace_back(text);
   }
 }
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/win32/error_text.h"
+
 namespace host::script {
 
 struct Verdict {
@@ -38,7 +40,7 @@ duk_ret_t Native(duk_context* ctx) {
   try {
     Body(ctx, verdict);
   } catch (const std::exception& e) {
-    verdict.Fail(e.what());
+    verdict.Fail(platform::ExceptionText(e));
   } catch (...) {
     verdict.Fail("a native function failed");
   }

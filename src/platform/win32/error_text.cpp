@@ -1,6 +1,7 @@
 #include "platform/win32/error_text.h"
 
 #include <cstdint>
+#include <new>
 
 #include "platform/com/hresult.h"
 #include "platform/win32/clipboard.h"
@@ -9,6 +10,11 @@
 #include "platform/win32/registry.h"
 
 namespace platform {
+namespace {
+
+constexpr char kNotEnoughMemory[] = "not enough memory";
+
+}  // namespace
 
 std::string ErrorText(DWORD error) {
   switch (error) {
@@ -21,7 +27,7 @@ std::string ErrorText(DWORD error) {
     case ERROR_ACCESS_DENIED:
       return "access denied";
     case ERROR_NOT_ENOUGH_MEMORY:
-      return "not enough memory";
+      return kNotEnoughMemory;
     case ERROR_WRITE_FAULT:
       return "the file could not be written";
     case ERROR_READ_FAULT:
@@ -86,6 +92,10 @@ std::string HresultText(HRESULT result) {
     if (text != ErrorText(0xFFFFFFFFu)) return text;
   }
   return "";
+}
+
+const char* ExceptionText(const std::exception& error) {
+  return dynamic_cast<const std::bad_alloc*>(&error) ? kNotEnoughMemory : error.what();
 }
 
 }  // namespace platform
