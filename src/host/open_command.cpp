@@ -62,7 +62,8 @@ bool FindTarget(IWebBrowser2* page, int in_frame, ScriptTarget& target, std::str
     const auto frames = com::FrameBrowsers(page);
     if (static_cast<std::size_t>(in_frame) > frames.size()) {
       error = "--in-frame " + std::to_string(in_frame) + ": the page has " +
-              std::to_string(frames.size()) + " frames with a document";
+              std::to_string(frames.size()) + (frames.size() == 1 ? " frame" : " frames") +
+              " with a document";
       return false;
     }
     browser = frames[static_cast<std::size_t>(in_frame - 1)];
