@@ -35,14 +35,15 @@ bool StartsWith(const unsigned char* in, std::size_t rest, std::string_view key)
   return true;
 }
 
-// The first key of the range that the input at `at` starts with, or -1.
+// The first key of the range that the input at `in` starts with, or -1; `next` is the code of
+// the character after the first one (when `rest` holds one).
 std::int32_t FindInOrderedRange(const PhraseTable& table, std::size_t slot, TFixIndexEntry entry,
-                                const unsigned char* in, std::size_t rest, std::size_t width) {
+                                const unsigned char* in, std::size_t rest, std::size_t width,
+                                unsigned next_code) {
   const int next = rest > width ? in[width] : -2;
   // Binary search for the first key whose byte after the first character is not above `next`;
-  // mostly no key goes on with the input's next two bytes at all, which two bits tell.
-  const bool may = next >= 0 && ((rest > width + 1 && table.MayFollow(slot, next, in[width + 1])) ||
-                                 table.MayFollow(slot, next, -1));
+  // mostly no key goes on with the input's next character at all, which the pair bits tell.
+  const bool may = next >= 0 && (table.MayStartBefore(slot, next_code) || table.HasShortKey(slot));
   std::int32_t lo = may ? entry.First : entry.Last + 1;
   // A lower bound without branches on the keys' bytes, which would go wrong half of the time:
   // the first key in [lo, n) stays within [lo, lo + n] at every step.
@@ -78,17 +79,6 @@ std::int32_t FindInRange(const PhraseTable& table, TFixIndexEntry entry, const u
 
 }  // namespace
 
-// The word is picked by the first character and the next byte, the bit within it by the byte
-// after: both questions that a character asks (is there a key that ends with the next byte,
-// one that goes on past it) read the same word, so a character costs one line of the bits.
-std::size_t PhraseTable::FollowBit(std::size_t slot, int next, int after) {
-  const auto pair = static_cast<std::uint32_t>(slot << 8 | static_cast<unsigned>(next));
-  const std::uint32_t word = (pair * 2654435761u) >> (32 - (kFollowBits - 6));
-  const std::uint32_t bit =
-      ((static_cast<std::uint32_t>(after + 1) ^ pair << 9) * 0x85EBCA6Bu) >> (32 - 6);
-  return std::size_t{word} << 6 | bit;
-}
-
 void PhraseTable::MarkInner(std::string_view key) {
   const auto byte = [&key](std::size_t j) { return static_cast<unsigned char>(key[j]); };
   for (std::size_t j = key.empty() || !IsLeadByte(byte(0)) ? 1 : 2; j < key.size();) {
@@ -108,10 +98,29 @@ void PhraseTable::MarkInner(std::string_view key) {
   }
 }
 
+// What a key of the ordered range `i` asks of the text after its first character.
+void PhraseTable::MarkStart(std::size_t i, std::string_view rest) {
+  if (rest.empty()) {
+    SetFlags(i, kLone);
+    always_.Set(i);
+    return;
+  }
+  const auto lead = static_cast<unsigned char>(rest[0]);
+  if (!IsLeadByte(lead)) {
+    SetPair(i, lead);
+  } else if (rest.size() == 1) {
+    SetFlags(i, kShort);
+    always_.Set(i);
+  } else {
+    SetPair(i, lead << 8 | static_cast<unsigned char>(rest[1]));
+  }
+}
+
 void PhraseTable::Seal() {
   sealed_ = true;
   flags_.fill(0);
-  follows_.Reset();
+  always_.Reset();
+  pairs_.fill(0);
   inner_.Reset();
   for (const std::string_view key : keys) MarkInner(key);
   for (std::size_t i = 0; i < kFixIndexSize; ++i) {
@@ -124,15 +133,10 @@ void PhraseTable::Seal() {
                 (k == entry.First || NotBelow(keys[static_cast<std::size_t>(k - 1)], key));
     }
     SetFlags(i, ordered ? kOrdered : kUnordered);
+    if (!ordered) always_.Set(i);
     for (std::int32_t k = entry.First; ordered && k <= entry.Last; ++k) {
       const std::string_view key = keys[static_cast<std::size_t>(k)];
-      const std::size_t width = IsLeadByte(static_cast<unsigned char>(key[0])) ? 2 : 1;
-      if (key.size() == width) SetFlags(i, kLone);
-      if (key.size() > width) {
-        const int after = key.size() > width + 1 ? static_cast<unsigned char>(key[width + 1]) : -1;
-        if (after < 0) SetFlags(i, 1u << kShortShift);
-        follows_.Set(FollowBit(i, static_cast<unsigned char>(key[width]), after));
-      }
+      MarkStart(i, key.substr(IsLeadByte(static_cast<unsigned char>(key[0])) ? 2 : 1));
     }
   }
 }
@@ -183,7 +187,47 @@ PhraseTable PhraseTableFromResources(std::string_view keys, std::string_view val
   return table;
 }
 
-bool ReplacePhrasesInto(std::string_view input, const PhraseTable& table, AnsiString& out) {
+namespace {
+
+// The key that starts at `in` (a character of index `slot`, `width` bytes, `next` the code of
+// the one after it), or -1.
+std::int32_t FindKey(const PhraseTable& table, std::size_t slot, const unsigned char* in,
+                     std::size_t rest, std::size_t width, unsigned next) {
+  const TFixIndexEntry entry = table.index[slot];
+  if (entry.First < 0) return -1;
+  return table.Ordered(slot) ? FindInOrderedRange(table, slot, entry, in, rest, width, next)
+                             : FindInRange(table, entry, in, rest);
+}
+
+// The character at `in[i]` as the keys read it (`n` bytes in all): its index (kFixIndexSize
+// where it has none: a trail byte below 0x40, a code past the index, a lone last lead byte), its
+// width, and the code of the character after it (0 at the end).
+struct CharAt {
+  unsigned slot;
+  std::size_t width;
+  unsigned next;
+};
+
+CharAt ReadChar(const unsigned char* in, std::size_t n, std::size_t i) {
+  const unsigned first = in[i];
+  const bool wide = IsLeadByte(static_cast<unsigned char>(first));
+  if (wide && i + 1 == n) return {static_cast<unsigned>(kFixIndexSize), 1, 0};
+  const std::size_t width = wide ? 2 : 1;
+  const unsigned code = wide ? first << 8 | in[i + 1] : first;
+  unsigned slot = wide ? code - kFirstCode : code + kSingleByteIndexBase;
+  slot = slot < kFixIndexSize ? slot : static_cast<unsigned>(kFixIndexSize);
+  const std::size_t j = i + width;
+  unsigned next = 0;
+  if (j < n) {
+    next = in[j];
+    if (IsLeadByte(static_cast<unsigned char>(next)) && j + 1 < n) next = next << 8 | in[j + 1];
+  }
+  return {slot, width, next};
+}
+
+// The walk over the characters, asking `may(slot, next)` whether a key can start at each.
+template <typename May>
+bool Replace(std::string_view input, const PhraseTable& table, AnsiString& out, May may) {
   const auto* in = reinterpret_cast<const unsigned char*>(input.data());
   const std::size_t n = input.size();
   bool replaced = false;
@@ -192,32 +236,21 @@ bool ReplacePhrasesInto(std::string_view input, const PhraseTable& table, AnsiSt
   std::size_t run = 0;
   std::size_t i = 0;
   while (i < n) {
-    const unsigned first = in[i];
-    const bool wide = IsLeadByte(static_cast<unsigned char>(first));
-    if (wide && i + 1 == n) break;  // a lone last lead byte has no phrases
-    const std::size_t width = wide ? 2 : 1;
-    const std::int32_t index = wide ? static_cast<std::int32_t>(first << 8 | in[i + 1]) - 0x8140
-                                    : static_cast<std::int32_t>(first) + kSingleByteIndexBase;
-    if (index >= 0 && index < static_cast<std::int32_t>(kFixIndexSize) &&
-        table.MayStartAt(static_cast<std::size_t>(index), in + i, n - i, width)) {
-      const auto slot = static_cast<std::size_t>(index);
-      const TFixIndexEntry entry = table.index[slot];
-      if (entry.First >= 0) {
-        const std::int32_t k = table.Ordered(slot)
-                                   ? FindInOrderedRange(table, slot, entry, in + i, n - i, width)
-                                   : FindInRange(table, entry, in + i, n - i);
-        if (k >= 0) {
-          if (!replaced) {
-            out.clear();
-            out.reserve(n);
-            replaced = true;
-          }
-          out.append(input.data() + run, i - run);
-          out.append(table.values[static_cast<std::size_t>(k)]);
-          i += table.keys[static_cast<std::size_t>(k)].size();
-          run = i;
-          continue;
+    const auto [slot, width, next] = ReadChar(in, n, i);
+    if (may(slot, next)) [[unlikely]] {
+      const std::int32_t k =
+          slot < kFixIndexSize ? FindKey(table, slot, in + i, n - i, width, next) : -1;
+      if (k >= 0) {
+        if (!replaced) {
+          out.clear();
+          out.reserve(n);
+          replaced = true;
         }
+        out.append(input.data() + run, i - run);
+        out.append(table.values[static_cast<std::size_t>(k)]);
+        i += table.keys[static_cast<std::size_t>(k)].size();
+        run = i;
+        continue;
       }
     }
     i += width;
@@ -225,6 +258,18 @@ bool ReplacePhrasesInto(std::string_view input, const PhraseTable& table, AnsiSt
   if (!replaced) return false;
   out.append(input.data() + run, n - run);
   return true;
+}
+
+}  // namespace
+
+bool ReplacePhrasesInto(std::string_view input, const PhraseTable& table, AnsiString& out) {
+  if (!table.Sealed())
+    return Replace(input, table, out, [&table](unsigned slot, unsigned) {
+      return slot < kFixIndexSize && table.index.Has(slot);
+    });
+  return Replace(input, table, out, [&table](unsigned slot, unsigned next) {
+    return table.MayStartBefore(slot, next);
+  });
 }
 
 AnsiString ReplacePhrases(std::string_view input, const PhraseTable& table) {

@@ -36,33 +36,24 @@ struct PhraseTable {
   FixIndex index;
 
   // Records which key ranges are in order, so that replacement can search them instead of trying
-  // every key; call once the table is complete. Without it every range is tried key by key.
+  // every key, and which characters may start a key before which others; call once the table is
+  // complete. Without it every range is tried key by key.
   void Seal();
+  bool Sealed() const { return sealed_; }
   // The range of `index` is sealed as holding only keys that start with its character, in
   // descending order.
   bool Ordered(std::size_t i) const { return (Flags(i) & kOrdered) != 0; }
-  // False when no key of the ordered range of `index` goes on with bytes `next`, `after` after
-  // its first character (`after` -1: the key ends after `next`); true may be by chance, as bits
-  // are shared.
-  bool MayFollow(std::size_t i, int next, int after) const {
-    return follows_[FollowBit(i, next, after)];
-  }
+  // The same range holds a key of its character and one more byte, a lead byte (which reaches
+  // into every character that starts with it).
+  bool HasShortKey(std::size_t i) const { return (Flags(i) & kShort) != 0; }
 
-  // False only when no key can start at `in` (which starts with a character of index `i` and
-  // `width` bytes, `rest` bytes in all); true also by chance, as follow bits are shared. Mostly
-  // false, and worked out without branches, so that the text's characters with phrases and
-  // without them, which alternate at random, cost no mispredicted jump.
-  bool MayStartAt(std::size_t i, const unsigned char* in, std::size_t rest,
-                  std::size_t width) const {
-    if (!sealed_) return index.Has(i);
-    const unsigned flags = Flags(i);
-    unsigned may = flags & (kUnordered | kLone);
-    if (rest > width) {
-      const int next = in[width];
-      may |= flags >> kShortShift & follows_.Bit(FollowBit(i, next, -1));
-      if (rest > width + 1) may |= follows_.Bit(FollowBit(i, next, in[width + 1]));
-    }
-    return may != 0;
+  // False only when no key of a sealed table can start with the character of index `i` (or
+  // kFixIndexSize: none) where `next` is the code of the character after it (as the keys are
+  // read: below 0x100 one byte, else a lead byte and the next); true also by chance, as bits
+  // are shared. Mostly false, and one word of bits each: the replacement asks it for every
+  // character.
+  bool MayStartBefore(std::size_t i, unsigned next) const {
+    return (always_.Bit(i) | PairBits(i, next)) != 0;
   }
 
   // Whether some key holds the character of index `i` after its first character (also where a
@@ -77,24 +68,43 @@ struct PhraseTable {
   }
 
  private:
-  static constexpr int kFollowBits = 18;
-  static std::size_t FollowBit(std::size_t i, int next, int after);
   void MarkInner(std::string_view key);
+  void MarkStart(std::size_t i, std::string_view rest);
   bool sealed_ = false;
-  // Four bits per index, side by side, so that one word answers all that a character asks.
   static constexpr unsigned kOrdered = 1;
   static constexpr unsigned kUnordered = 2;  // a range with keys, not ordered: tried key by key
   static constexpr unsigned kLone = 4;       // an ordered range with a key of its character alone
-  static constexpr unsigned kShortShift =
-      3;  // ... with a key of one byte after its first character
+  static constexpr unsigned kShort = 8;      // ... with a key of one lead byte after it
   unsigned Flags(std::size_t i) const {
     return static_cast<unsigned>(flags_[i / 16] >> (i % 16 * 4)) & 0xFu;
   }
   void SetFlags(std::size_t i, unsigned flags) {
     flags_[i / 16] |= std::uint64_t{flags} << (i % 16 * 4);
   }
+  // A pair of a first character and the next sets two bits of one word, which hashing the pair
+  // picks: 0 or 1.
+  static constexpr int kPairWordBits = 12;
+  static std::uint64_t PairHash(std::size_t i, unsigned next) {
+    return (static_cast<std::uint64_t>(i) << 16 ^ next) * 0x9E3779B97F4A7C15u;
+  }
+  static std::uint64_t PairMask(std::uint64_t h) {
+    return std::uint64_t{1} << (h >> 40 & 63) | std::uint64_t{1} << (h >> 46 & 63);
+  }
+  unsigned PairBits(std::size_t i, unsigned next) const {
+    const std::uint64_t h = PairHash(i, next);
+    const std::uint64_t mask = PairMask(h);
+    return (pairs_[h >> (64 - kPairWordBits)] & mask) == mask ? 1 : 0;
+  }
+  void SetPair(std::size_t i, unsigned next) {
+    const std::uint64_t h = PairHash(i, next);
+    pairs_[h >> (64 - kPairWordBits)] |= PairMask(h);
+  }
   std::array<std::uint64_t, (kFixIndexSize + 15) / 16> flags_{};
-  BitSet<std::size_t{1} << kFollowBits> follows_;
+  // Characters at which a key is looked for whatever follows: a range that is not ordered, or
+  // one with a key of its character alone or of one lead byte more. One bit past the index,
+  // never set, answers for characters that have none.
+  BitSet<kFixIndexSize + 1> always_;
+  std::array<std::uint64_t, std::size_t{1} << kPairWordBits> pairs_{};
   BitSet<kFixIndexSize> inner_;
 };
 

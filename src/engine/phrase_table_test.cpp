@@ -62,6 +62,54 @@ TEST(PhraseTableTest, SealedTablesKnowWhichCharactersTheirKeysHoldAfterTheFirst)
   EXPECT_TRUE(PhraseTable().HoldsAfterFirst('a' + 32191));
 }
 
+// A sealed table looks for keys only where its bits let it; on text made of its keys' bytes it
+// must replace what trying every key at every character does. The keys: one-byte and two-byte
+// characters after the first, one lead byte more (which reaches into the next character), a
+// character alone, a range out of order, and a double-byte first character.
+TEST(PhraseTableTest, SealedBitsNeverHideAKey) {
+  const std::string keys[] = {
+      "a\xA4\x40"
+      "b",
+      "a\xA4\x40",
+      "ab",
+      "b\xA4",
+      "c",
+      "xy",
+      "xz",
+      "\xA4\x40\xA4\x41",
+      "\xA4\x40"
+      "c"};
+  std::string key_lines, value_lines;
+  for (std::size_t k = 0; k < std::size(keys); ++k) {
+    key_lines += keys[k] + "\n";
+    value_lines += std::string(1, static_cast<char>('0' + k)) + "\n";
+  }
+  const PhraseTable sealed = PhraseTableFromResources(
+      key_lines, value_lines,
+      Record('a' + 32191, 0, 2) + Record('b' + 32191, 3, 3) + Record('c' + 32191, 4, 4) +
+          Record('x' + 32191, 5, 6) + Record(0xA440 - 0x8140, 7, 8));
+  PhraseTable plain;
+  plain.keys = sealed.keys.ToVector();
+  plain.values = sealed.values.ToVector();
+  plain.index = sealed.index;
+  const char bytes[] = {'a', 'b', 'c', 'x', 'y', 'z', '\xA4', '\x40', '\x41', '\xFF', '\x80'};
+  std::uint32_t seed = 7;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+  for (int round = 0; round < 20000; ++round) {
+    AnsiString text;
+    for (std::size_t n = next() % 12; n > 0; --n) {
+      const std::string& key = keys[next() % std::size(keys)];
+      if (next() % 2 == 0) {
+        text += key.substr(0, 1 + next() % key.size());
+      } else {
+        text.push_back(bytes[next() % std::size(bytes)]);
+      }
+    }
+    ASSERT_EQ(ReplacePhrases(text, sealed), ReplacePhrases(text, plain))
+        << testing::PrintToString(text);
+  }
+}
+
 TEST(PhraseTableTest, DamagedTablesStayInsideTheirLists) {
   // Records outside the index or the key list are dropped, and an empty key never matches.
   PhraseTable table =

@@ -37,6 +37,22 @@ Utf8Decoded DecodeUtf8(std::string_view bytes, char16_t* out) {
       for (std::size_t k = 0; k < 8; ++k) out[o + k] = static_cast<char16_t>(bytes[i + k]);
     if (i == n) break;
     const unsigned b = Byte(bytes, i);
+    if (i + 3 <= n) {
+      // Every sequence is whole here: its bytes are read before its length is known, so that
+      // the loads wait for nothing.
+      const unsigned b1 = Byte(bytes, i + 1) & 0x3F, b2 = Byte(bytes, i + 2) & 0x3F;
+      if (b < 0x80) {
+        out[o++] = static_cast<char16_t>(b);
+        i += 1;
+      } else if ((b & 0xE0) == 0xC0) {
+        out[o++] = static_cast<char16_t>((b & 0x1F) << 6 | b1);
+        i += 2;
+      } else {
+        out[o++] = static_cast<char16_t>((b & 0x0F) << 12 | b1 << 6 | b2);
+        i += 3;
+      }
+      continue;
+    }
     if (b < 0x80) {
       out[o++] = static_cast<char16_t>(b);
       i += 1;
@@ -45,10 +61,7 @@ Utf8Decoded DecodeUtf8(std::string_view bytes, char16_t* out) {
       out[o++] = static_cast<char16_t>((b & 0x1F) << 6 | (Byte(bytes, i + 1) & 0x3F));
       i += 2;
     } else {
-      if (i + 3 > n) break;
-      out[o++] = static_cast<char16_t>((b & 0x0F) << 12 | (Byte(bytes, i + 1) & 0x3F) << 6 |
-                                       (Byte(bytes, i + 2) & 0x3F));
-      i += 3;
+      break;  // three bytes are not there
     }
   }
   return {i, o};

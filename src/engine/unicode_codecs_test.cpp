@@ -38,6 +38,49 @@ TEST(Utf8Test, LongTextsCodeAsUnitByUnit) {
   }
 }
 
+// The decoder reads ahead where a sequence must be whole; on any bytes, cut anywhere, it must
+// read and write what taking one sequence at a time does.
+TEST(Utf8Test, DecodesAnyBytesAsOneSequenceAtATime) {
+  const auto reference = [](std::string_view bytes, WideString& out) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+      const unsigned b = static_cast<unsigned char>(bytes[i]);
+      const auto at = [&bytes, i](std::size_t k) {
+        return static_cast<unsigned>(static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+      };
+      const std::size_t length = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : 3;
+      if (i + length > bytes.size()) break;
+      out.push_back(static_cast<char16_t>(length == 1   ? b
+                                          : length == 2 ? (b & 0x1F) << 6 | at(1)
+                                                        : (b & 0x0F) << 12 | at(1) << 6 | at(2)));
+      i += length;
+    }
+    return i;
+  };
+  std::mt19937 random(11);
+  for (int round = 0; round < 300; ++round) {
+    // Any byte value, and runs of ASCII long enough for the eight-byte steps.
+    AnsiString bytes;
+    while (bytes.size() < 48) {
+      if (random() % 3 == 0) {
+        bytes.append(random() % 20, static_cast<char>('a' + random() % 26));
+      } else {
+        bytes.push_back(static_cast<char>(random()));
+      }
+    }
+    for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+      const std::string_view piece(bytes.data(), cut);
+      WideString expected;
+      const std::size_t read = reference(piece, expected);
+      WideString units(piece.size(), u'\0');
+      const Utf8Decoded d = DecodeUtf8(piece, units.data());
+      units.resize(d.units);
+      ASSERT_EQ(d.bytes, read) << testing::PrintToString(piece);
+      ASSERT_EQ(units, expected) << testing::PrintToString(piece);
+    }
+  }
+}
+
 TEST(Utf8Test, WritesTheFixedForms) {
   struct Case {
     WideString in;
