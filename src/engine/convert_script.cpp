@@ -7,6 +7,7 @@
 #include "engine/char_maps.h"
 #include "engine/code_page_text.h"
 #include "engine/phrase_table.h"
+#include "engine/script_pass.h"
 #include "engine/tables.h"
 #include "platform/win32/code_pages.h"
 
@@ -50,63 +51,37 @@ WideString DecodePaired(std::string_view bytes, unsigned code_page, std::size_t 
   return w.size() == units ? w : DecodeByCharacter(bytes, code_page);
 }
 
-}  // namespace
-
-ScriptUnits BuildScriptUnits(TConvDirection direction) {
-  const unsigned source = SourceCodePage(direction);
-  const unsigned target = TargetCodePage(direction);
-  WideString text(0x10000, u'\0');
-  for (std::size_t u = 0; u < text.size(); ++u) text[u] = static_cast<char16_t>(u);
-
-  // Encoded in the source, mapped, decoded in the target; what has no counterpart (the square)
-  // or could not be encoded ("?") is the input character again.
-  AnsiString bytes = WideToCodePage(text, source);
-  MapCodePageText(bytes, direction);
-  WideString w = DecodePaired(bytes, target, text.size());
-  for (std::size_t u = 0; u < text.size(); ++u) {
-    if (w[u] == kSquare || w[u] == u'?') w[u] = text[u];
-  }
-
-  // Encoded in the target; what it cannot carry is left outside. Only input characters can be
-  // such, since the rest came out of the target code page.
-  bool any_outside = false;
-  bytes = WideToCodePage(w, target, kPlaceholder, any_outside);
-  std::vector<std::uint16_t> codes(text.size());
-  for (std::size_t u = 0, at = 0; u < text.size(); ++u) {
-    const std::size_t width = Width(bytes, at, target);
+// The code of each character of `bytes`, which the code page wrote, `units` of them.
+std::vector<std::uint16_t> CodesOf(std::string_view bytes, unsigned code_page, std::size_t units) {
+  std::vector<std::uint16_t> codes(units);
+  for (std::size_t u = 0, at = 0; u < units; ++u) {
+    const std::size_t width = Width(bytes, at, code_page);
     const auto b0 = static_cast<unsigned char>(bytes[at]);
     codes[u] = width == 2
                    ? static_cast<std::uint16_t>(b0 << 8 | static_cast<unsigned char>(bytes[at + 1]))
                    : b0;
-    if (b0 == kPlaceholder && w[u] != kPlaceholder) codes[u] = ScriptUnits::kOutside;
-    // A character written as a single byte from 0x81 up (0xFF: U+F8F5 in GBK, U+F8F8 in Big5)
-    // is read by the phrases as the first byte of a code, with the first byte of the next
-    // character, which then goes astray. It is put aside as the others are, and comes back as
-    // itself all the same.
-    if (codes[u] < 0x100 && IsLeadByte(static_cast<unsigned char>(codes[u])))
-      codes[u] = ScriptUnits::kOutside;
     at += width;
   }
-  return ScriptUnits(codes);
+  return codes;
 }
 
-ScriptConverter::ScriptConverter(TConvDirection direction) : direction_(direction) {
-  if (direction != cdToTraditional && direction != cdToSimplified) return;
-  // Without both code pages nothing could be carried through; texts stay as they are.
-  if (!IsValidCodePage(SourceCodePage(direction)) || !IsValidCodePage(TargetCodePage(direction)))
-    return;
-  EnsureTables();
-  units_ = &ScriptUnitsFor(direction);
-  phrases_ = PhraseTableFor(direction);
+// For every code of `code_page` (below 0x100 one byte, else a lead byte and the next) the one
+// unit that the code page reads it as, where it writes that unit back as the code. Only codes
+// that some unit is written as can be such, so all units are written and read back at once.
+std::vector<std::uint32_t> ReadBack(const WideString& all_units, unsigned code_page) {
+  const AnsiString bytes = WideToCodePage(all_units, code_page);
+  const std::vector<std::uint16_t> written = CodesOf(bytes, code_page, all_units.size());
+  const WideString read = DecodePaired(bytes, code_page, all_units.size());
+  std::vector<std::uint32_t> units(0x10000, ScriptUnits::kNoUnit);
+  for (std::size_t u = 0; u < all_units.size(); ++u)
+    if (written[read[u]] == written[u]) units[written[u]] = read[u];
+  return units;
 }
 
-void ScriptConverter::Convert(std::u16string_view text, WideString& out) const {
-  if (text.empty() || !units_) {
-    if (out.data() != text.data() || out.size() != text.size()) out.assign(text);
-    return;
-  }
-  const ScriptUnits& units = *units_;
-
+// The plain road: the text mapped to target bytes, the phrases replaced in them, and the result
+// decoded; for texts that the one pass cannot take.
+void ConvertPlain(std::u16string_view text, const ScriptUnits& units, const PhraseTable* phrases,
+                  unsigned target, WideString& out) {
   // One pass to target bytes; both bytes are stored and the output moves on by the code's width.
   // The short texts of a page's nodes stay on the stack. A character that the target cannot
   // carry is left out, and where it stood is kept.
@@ -134,11 +109,10 @@ void ScriptConverter::Convert(std::u16string_view text, WideString& out) const {
     o += 1 + static_cast<std::size_t>(wide);
   }
   const std::string_view mapped(bytes, o);
-  const unsigned target = TargetCodePage(direction_);
   AnsiString replaced;
   // `text` is not read from here on, so `out` may be its string.
   if (saved.empty()) {
-    const bool any = phrases_ && ReplacePhrasesInto(mapped, *phrases_, replaced);
+    const bool any = phrases && ReplacePhrasesInto(mapped, *phrases, replaced);
     CodePageToWide(any ? std::string_view(replaced) : mapped, target, out);
     return;
   }
@@ -152,7 +126,7 @@ void ScriptConverter::Convert(std::u16string_view text, WideString& out) const {
     const std::size_t end = k < saved.size() ? saved_at[k] : mapped.size();
     const std::string_view piece = mapped.substr(start, end - start);
     if (!piece.empty()) {
-      const bool any = phrases_ && ReplacePhrasesInto(piece, *phrases_, replaced);
+      const bool any = phrases && ReplacePhrasesInto(piece, *phrases, replaced);
       CodePageToWide(any ? std::string_view(replaced) : piece, target, run);
       joined += run;
     }
@@ -160,6 +134,75 @@ void ScriptConverter::Convert(std::u16string_view text, WideString& out) const {
     start = end;
   }
   out.swap(joined);
+}
+
+}  // namespace
+
+ScriptUnits BuildScriptUnits(TConvDirection direction) {
+  const unsigned source = SourceCodePage(direction);
+  const unsigned target = TargetCodePage(direction);
+  WideString text(0x10000, u'\0');
+  for (std::size_t u = 0; u < text.size(); ++u) text[u] = static_cast<char16_t>(u);
+
+  // Encoded in the source, mapped, decoded in the target; what has no counterpart (the square)
+  // or could not be encoded ("?") is the input character again.
+  AnsiString bytes = WideToCodePage(text, source);
+  MapCodePageText(bytes, direction);
+  WideString w = DecodePaired(bytes, target, text.size());
+  for (std::size_t u = 0; u < text.size(); ++u) {
+    if (w[u] == kSquare || w[u] == u'?') w[u] = text[u];
+  }
+
+  // Encoded in the target; what it cannot carry is left outside. Only input characters can be
+  // such, since the rest came out of the target code page.
+  bool any_outside = false;
+  bytes = WideToCodePage(w, target, kPlaceholder, any_outside);
+  std::vector<std::uint16_t> codes = CodesOf(bytes, target, text.size());
+  for (std::size_t u = 0; u < text.size(); ++u) {
+    if (codes[u] == kPlaceholder && w[u] != kPlaceholder) codes[u] = ScriptUnits::kOutside;
+    // A character written as a single byte from 0x81 up (0xFF: U+F8F5 in GBK, U+F8F8 in Big5)
+    // is read by the phrases as the first byte of a code, with the first byte of the next
+    // character, which then goes astray. It is put aside as the others are, and comes back as
+    // itself all the same.
+    if (codes[u] < 0x100 && IsLeadByte(static_cast<unsigned char>(codes[u])))
+      codes[u] = ScriptUnits::kOutside;
+  }
+  return ScriptUnits(codes, ReadBack(text, target));
+}
+
+ScriptConverter::ScriptConverter(TConvDirection direction) : direction_(direction) {
+  if (direction != cdToTraditional && direction != cdToSimplified) return;
+  // Without both code pages nothing could be carried through; texts stay as they are.
+  if (!IsValidCodePage(SourceCodePage(direction)) || !IsValidCodePage(TargetCodePage(direction)))
+    return;
+  EnsureTables();
+  units_ = &ScriptUnitsFor(direction);
+  phrases_ = PhraseTableFor(direction);
+}
+
+void ScriptConverter::Convert(std::u16string_view text, WideString& out) const {
+  if (text.empty() || !units_) {
+    if (out.data() != text.data() || out.size() != text.size()) out.assign(text);
+    return;
+  }
+  const unsigned target = TargetCodePage(direction_);
+  if (!phrases_ || phrases_->Sealed()) {
+    const ScriptPass pass(text, *units_, phrases_.get());
+    if (pass.Exact()) return pass.Units(target, out);
+  }
+  ConvertPlain(text, *units_, phrases_.get(), target, out);
+}
+
+void ScriptConverter::ConvertToCodePage(std::u16string_view text, AnsiString& out) const {
+  const unsigned target = TargetCodePage(direction_);
+  if (units_ && !text.empty() && (!phrases_ || phrases_->Sealed())) {
+    const ScriptPass pass(text, *units_, phrases_.get());
+    if (pass.Exact()) return pass.Bytes(target, out);
+  }
+  WideString converted;
+  Convert(text, converted);
+  out.resize(2 * converted.size());
+  out.resize(WideToDoubleByte(converted, target, out.data()));
 }
 
 bool ScriptConverter::CutsBefore(char16_t unit) const {

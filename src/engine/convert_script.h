@@ -20,6 +20,9 @@ class ScriptConverter {
   void Convert(WideString& text) const { Convert(text, text); }
   // The conversion of `text` into `out`, which may be the string that `text` views.
   void Convert(std::u16string_view text, WideString& out) const;
+  // The conversion of `text` in the target code page's bytes, as encoding Convert's result
+  // there gives them (what it cannot carry as "?"), into `out`.
+  void ConvertToCodePage(std::u16string_view text, AnsiString& out) const;
 
   // Whether a text may be cut right before `unit`: converting the two parts one after the other
   // then gives what converting the whole text gives, whatever else the text holds. True where

@@ -48,13 +48,18 @@ void DecodeAndEncode(std::string_view stream, TTextEncoding source, TTextEncodin
   TargetWriter writer(target, write);
   Buffer<char16_t> units;
   WideString converted;
+  AnsiString bytes;
   while (!reader.Done()) {
     reader.Next(units);
     std::size_t cut = units.size();
     if (converter && !reader.Done()) cut = converter->LastCut({units.data(), units.size()});
     if (cut == 0) continue;
     const std::u16string_view piece(units.data(), cut);
-    if (converter) {
+    if (converter && target == teBig5) {
+      // Big5 is the converter's own code page, and the writer adds no rule of its own to it.
+      converter->ConvertToCodePage(piece, bytes);
+      if (!bytes.empty()) write(bytes);
+    } else if (converter) {
       converter->Convert(piece, converted);
       writer.Write(converted);
     } else {

@@ -272,6 +272,32 @@ bool ReplacePhrasesInto(std::string_view input, const PhraseTable& table, AnsiSt
   });
 }
 
+bool FindPhrases(std::string_view input, const PhraseTable& table,
+                 std::span<const PhraseStart> starts, std::vector<PhraseHit>& hits) {
+  const auto* in = reinterpret_cast<const unsigned char*>(input.data());
+  const std::size_t n = input.size();
+  std::size_t resume = 0;
+  for (const PhraseStart start : starts) {
+    if (start.at < resume) continue;
+    const CharAt c = ReadChar(in, n, start.at);
+    if (c.slot >= kFixIndexSize || !table.MayStartBefore(c.slot, c.next)) continue;
+    const std::int32_t k = FindKey(table, c.slot, in + start.at, n - start.at, c.width, c.next);
+    if (k < 0) continue;
+    hits.push_back({start, static_cast<std::uint32_t>(k)});
+    const std::string_view key = table.keys[static_cast<std::size_t>(k)];
+    if (CharacterCount(key) < 0) return false;
+    resume = start.at + key.size();
+  }
+  return true;
+}
+
+int CharacterCount(std::string_view key) {
+  int count = 0;
+  std::size_t j = 0;
+  for (; j < key.size(); ++count) j += IsLeadByte(static_cast<unsigned char>(key[j])) ? 2 : 1;
+  return j == key.size() ? count : -1;
+}
+
 AnsiString ReplacePhrases(std::string_view input, const PhraseTable& table) {
   AnsiString out;
   return ReplacePhrasesInto(input, table, out) ? out : AnsiString(input);

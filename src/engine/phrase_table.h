@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -127,5 +128,28 @@ AnsiString ReplacePhrases(std::string_view input, const PhraseTable& table);
 // The same into `out`; false, with `out` untouched, when no phrase occurs (so a text without
 // phrases is not copied).
 bool ReplacePhrasesInto(std::string_view input, const PhraseTable& table, AnsiString& out);
+
+// A character at which a key may start: where it stands in the bytes, and the caller's own mark
+// of it, handed back with the phrase found there.
+struct PhraseStart {
+  std::uint32_t at;
+  std::uint32_t mark;
+};
+struct PhraseHit {
+  PhraseStart start;
+  std::uint32_t key;  // its line in the key list
+};
+
+// The phrases that ReplacePhrasesInto replaces in `input`, in order, looked for only at
+// `starts`: for a caller that has read the characters already and asked the sealed table's
+// MayStartBefore of each. `starts` are where characters start, in order, and hold every one
+// that MayStartBefore lets a key start at. Should a key end inside a character, the walk would
+// go on apart from the caller's characters: false then, with the hits up to that key.
+bool FindPhrases(std::string_view input, const PhraseTable& table,
+                 std::span<const PhraseStart> starts, std::vector<PhraseHit>& hits);
+
+// The characters of `key` (every lead byte taking the byte after it), or -1 where the last
+// lead byte has none.
+int CharacterCount(std::string_view key);
 
 }  // namespace engine
