@@ -8,8 +8,6 @@
 namespace engine {
 namespace {
 
-constexpr std::uint16_t kLastCode = 0xFEFE;
-
 void Warn(const std::string& text) {
   MessageBoxA(nullptr, text.c_str(), "Warning", MB_OK | MB_ICONWARNING);
 }
@@ -64,47 +62,27 @@ void BuildCharMaps(CharMaps& maps, std::string_view table) {
 
 namespace {
 
-template <bool kCodePageText>
-void Map(AnsiString& bytes, TConvDirection direction) {
+void Map(AnsiString& bytes, TConvDirection direction, bool code_page_text) {
   if (direction != cdToTraditional && direction != cdToSimplified) return;
   EnsureTables();
   const CharMaps& maps = Maps();
   const auto& map = direction == cdToTraditional ? maps.gb_to_big5 : maps.big5_to_gb;
   const std::uint16_t square = direction == cdToTraditional ? kBig5Square : kGBSquare;
-  auto* p = reinterpret_cast<unsigned char*>(bytes.data());
-  const std::size_t n = bytes.size();
-  for (std::size_t i = 0; i < n;) {
-    const unsigned b = p[i];
-    if (b < 0x80) {
-      ++i;
-      continue;
-    }
-    if (kCodePageText && (b == 0x80 || b == 0xFF)) {
-      p[i++] = '?';
-      continue;
-    }
-    if (!IsLeadByte(static_cast<unsigned char>(b)) || i + 1 == n) {
-      ++i;
-      continue;
-    }
-    const unsigned code = b << 8 | p[i + 1];
-    // Codes past the table, or below it (a trail byte under 0x40), have no counterpart.
-    const std::uint16_t to =
-        code >= kFirstCode && code <= kLastCode ? map[code - kFirstCode] : square;
-    p[i] = static_cast<unsigned char>(to >> 8);
-    p[i + 1] = static_cast<unsigned char>(to);
-    i += 2;
+  if (code_page_text) {
+    MapCodesEach<true>(bytes, map, square, [](std::size_t, unsigned) {});
+  } else {
+    MapCodesEach<false>(bytes, map, square, [](std::size_t, unsigned) {});
   }
 }
 
 }  // namespace
 
 void MapCodes(AnsiString& bytes, TConvDirection direction) {
-  Map<false>(bytes, direction);
+  Map(bytes, direction, false);
 }
 
 void MapCodePageText(AnsiString& bytes, TConvDirection direction) {
-  Map<true>(bytes, direction);
+  Map(bytes, direction, true);
 }
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include <limits>
 #include <optional>
 
-#include "engine/char_maps.h"
+#include "engine/byte_road.h"
 #include "engine/convert_script.h"
 #include "engine/stream_pieces.h"
 #include "engine/tables.h"
@@ -18,19 +18,17 @@ bool IsUnicode(TTextEncoding e) {
 // What ConvertStream does with a stream that is not empty.
 enum class Road { kUntouched, kGbkToBig5, kBig5ToGbk, kDecodeEncode };
 
+// The script that a byte road converts to.
+TConvDirection DirectionOf(Road road) {
+  return road == Road::kGbkToBig5 ? cdToTraditional : cdToSimplified;
+}
+
 Road RoadOf(TTextEncoding source, TTextEncoding target, TConvDirection direction) {
   if (source == teGBK && target == teBig5) return Road::kGbkToBig5;
   if (source == teBig5 && target == teGBK && direction != cdToTraditional) return Road::kBig5ToGbk;
   if (IsUnicode(source) && source == target && direction == cdNone) return Road::kUntouched;
   if (target == teUnknown) return Road::kUntouched;
   return Road::kDecodeEncode;
-}
-
-// The byte roads: code by code through the maps, then the phrases.
-void MapBytes(AnsiString& stream, Road road) {
-  const TConvDirection direction = road == Road::kGbkToBig5 ? cdToTraditional : cdToSimplified;
-  MapCodes(stream, direction);
-  ReplacePhrases(stream, direction);
 }
 
 // Decoded, converted and encoded a piece at a time. Script conversion takes a piece only up to
@@ -87,7 +85,7 @@ void ConvertStream(AnsiString& stream, TTextEncoding source, TTextEncoding targe
   EnsureTables();
   const Road road = RoadOf(source, target, direction);
   if (road == Road::kUntouched) return;
-  if (road != Road::kDecodeEncode) return MapBytes(stream, road);
+  if (road != Road::kDecodeEncode) return ConvertCodes(stream, DirectionOf(road));
   // Room for the most the result can take, so that it is never moved as it grows (which would
   // hold it twice); pages of the room that are never written take no memory.
   AnsiString out;
@@ -106,7 +104,7 @@ void ConvertStreamTo(std::string_view stream, TTextEncoding source, TTextEncodin
   if (road == Road::kUntouched) return write(stream);
   if (road != Road::kDecodeEncode) {
     AnsiString bytes(stream);
-    MapBytes(bytes, road);
+    ConvertCodes(bytes, DirectionOf(road));
     return write(bytes);
   }
   DecodeAndEncode(stream, source, target, direction, write_bom, write);

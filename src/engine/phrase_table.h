@@ -1,6 +1,7 @@
 // One set of phrase tables (keys, replacements, index by first character) and phrase replacement.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -108,6 +109,14 @@ struct PhraseTable {
   std::array<std::uint64_t, std::size_t{1} << kPairWordBits> pairs_{};
   BitSet<kFixIndexSize> inner_;
 };
+
+// The index of a character of `code` (below 0x100 one byte, else a lead byte and the next) as
+// the keys read it: kFixIndexSize where it has none, as for a lead byte alone.
+inline unsigned CodeIndex(unsigned code) {
+  if (code < 0x100)
+    return code < 0x81 ? code + kSingleByteIndexBase : static_cast<unsigned>(kFixIndexSize);
+  return std::min(code - 0x8140u, static_cast<unsigned>(kFixIndexSize));
+}
 
 // The index of the character that starts at `bytes`, or -1 when it has none.
 std::int32_t CharIndex(std::string_view bytes);

@@ -12,12 +12,6 @@
 namespace engine {
 namespace {
 
-// The index of a target code as the phrases read it; kFixIndexSize where it has none.
-unsigned SlotOf(std::uint32_t code) {
-  const unsigned slot = code >= 0x100 ? code - kFirstCode : code + kSingleByteIndexBase;
-  return std::min(slot, static_cast<unsigned>(kFixIndexSize));
-}
-
 // Whether the code page reads `value` a code at a time, each as one unit that it writes back as
 // that code: then the value decodes on its own as it does among other codes.
 bool ReadsBackWhole(std::string_view value, const ScriptUnits& table) {
@@ -68,7 +62,7 @@ std::pair<std::size_t, std::size_t> MapUnits(std::u16string_view text, ScriptUni
     bytes[o] = static_cast<char>(wide ? code >> 8 : code);
     bytes[o + 1] = static_cast<char>(code);
     ask_before(code);
-    before = SlotOf(code);
+    before = CodeIndex(code);
     at_before = {static_cast<std::uint32_t>(o), static_cast<std::uint32_t>(i)};
     o += 1 + static_cast<std::size_t>(wide);
   }

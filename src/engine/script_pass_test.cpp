@@ -7,6 +7,7 @@
 #include "engine/code_page_text.h"
 #include "engine/convert_script.h"
 #include "engine/tables.h"
+#include "engine/test_pieces.h"
 
 namespace engine {
 namespace {
@@ -41,8 +42,9 @@ WideString PlainRoad(std::u16string_view text, const ScriptUnits& units, const P
 }
 
 // Random texts of the phrases' own keys and replacements, pieces of them, ASCII, and what the
-// target cannot carry or writes as a single byte from 0x80 up, long and short, each gives what
-// the plain road gives, in units and in the target's bytes; through the converter too.
+// target cannot carry or writes as a single byte from 0x80 up, long and short, often with a key
+// at the very end, each give what the plain road gives, in units and in the target's bytes;
+// through the converter too.
 TEST(ScriptPassTest, GivesWhatThePlainRoadGives) {
   const std::u16string_view specials[] = {
       u"\u001F", u"\uF8F5", u"\uF8F8", u"\uD55C", u"\u20AC", u"\u0080", u"\u00E0",    u"\u2027",
@@ -56,20 +58,20 @@ TEST(ScriptPassTest, GivesWhatThePlainRoadGives) {
     const PhraseTable no_phrases;
     ASSERT_GT(phrases->keys.size(), 100u);
     std::vector<WideString> pieces;
+    std::vector<WideString> keys;
     for (std::size_t k = 0; k < phrases->keys.size(); k += 1 + phrases->keys.size() / 400) {
-      for (const std::string_view bytes : {phrases->keys[k], phrases->values[k]})
-        if (!bytes.empty()) pieces.push_back(CodePageToWide(bytes, target));
+      keys.push_back(CodePageToWide(phrases->keys[k], target));
+      pieces.push_back(keys.back());
+      if (!phrases->values[k].empty()) pieces.push_back(CodePageToWide(phrases->values[k], target));
     }
     for (const std::u16string_view s : specials) pieces.emplace_back(s);
     const ScriptConverter converter(direction);
     std::size_t changed = 0;
     for (int round = 0; round < 400; ++round) {
-      WideString text;
       const std::size_t count = round == 0 ? 20000 : random() % 24;
-      for (std::size_t i = 0; i < count; ++i) {
-        const WideString& piece = pieces[random() % pieces.size()];
-        text += random() % 4 == 0 ? piece.substr(random() % piece.size()) : piece;
-      }
+      WideString text = PiecesAtRandom(random, pieces, count);
+      // A phrase at the very end, where nothing follows it.
+      if (round % 2 == 0) text += keys[random() % keys.size()];
       const WideString plain = PlainRoad(text, units, *phrases, target);
       changed += plain != PlainRoad(text, units, no_phrases, target) ? 1 : 0;
       const ScriptPass pass(text, units, phrases.get());
