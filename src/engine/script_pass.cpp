@@ -80,17 +80,15 @@ ScriptPass::ScriptPass(std::u16string_view text, const ScriptUnits& units,
   if (!exact_) return;
   const std::size_t n = text.size();
   unit_count_ = n;
-  bytes_ = std::make_unique_for_overwrite<char[]>(2 * n + 1);
-  units_ = std::make_unique_for_overwrite<char16_t[]>(n);
+  char* bytes = bytes_.Make(2 * n + 1);
+  char16_t* out = units_.Make(n);
   std::size_t starts = 0;
   if (phrases_) {
-    starts_ = std::make_unique_for_overwrite<PhraseStart[]>(n + 1);
-    std::tie(byte_count_, starts) = MapUnits<true>(text, units.Lookup(), phrases_, bytes_.get(),
-                                                   units_.get(), starts_.get(), outside_);
+    std::tie(byte_count_, starts) =
+        MapUnits<true>(text, units.Lookup(), phrases_, bytes, out, starts_.Make(n + 1), outside_);
   } else {
-    byte_count_ = MapUnits<false>(text, units.Lookup(), nullptr, bytes_.get(), units_.get(),
-                                  nullptr, outside_)
-                      .first;
+    byte_count_ =
+        MapUnits<false>(text, units.Lookup(), nullptr, bytes, out, nullptr, outside_).first;
   }
   // The runs between the units left outside, each on its own: no phrase reaches across one.
   std::size_t first_start = 0;
@@ -105,13 +103,11 @@ ScriptPass::ScriptPass(std::u16string_view text, const ScriptUnits& units,
 // end_start), which lie in it.
 void ScriptPass::FindRun(std::size_t end, std::size_t first_start, std::size_t end_start) {
   if (!phrases_ || !exact_ || first_start == end_start) return;
-  found_.clear();
+  const std::size_t found = hits_.size();
   exact_ = FindPhrases({bytes_.get(), end}, *phrases_,
-                       {starts_.get() + first_start, end_start - first_start}, found_);
-  for (const PhraseHit& hit : found_) {
-    exact_ = exact_ && ReadsBackWhole(phrases_->values[hit.key], table_);
-    hits_.push_back({hit.start.at, hit.start.mark, hit.key});
-  }
+                       {starts_.get() + first_start, end_start - first_start}, hits_);
+  for (std::size_t k = found; k < hits_.size(); ++k)
+    exact_ = exact_ && ReadsBackWhole(phrases_->values[hits_[k].key], table_);
 }
 
 void ScriptPass::Units(unsigned code_page, WideString& out) const {
@@ -123,13 +119,13 @@ void ScriptPass::Units(unsigned code_page, WideString& out) const {
   WideString joined;
   joined.reserve(unit_count_);
   std::size_t copied = 0;
-  for (const Hit& hit : hits_) {
-    joined.append(units.substr(copied, hit.mark - copied));
+  for (const PhraseHit& hit : hits_) {
+    joined.append(units.substr(copied, hit.start.mark - copied));
     const std::string_view value = phrases_->values[hit.key];
     const std::size_t at = joined.size();
     joined.resize(at + value.size());
     joined.resize(at + CodePageToWide(value, code_page, joined.data() + at));
-    copied = hit.mark + static_cast<std::size_t>(CharacterCount(phrases_->keys[hit.key]));
+    copied = hit.start.mark + static_cast<std::size_t>(CharacterCount(phrases_->keys[hit.key]));
   }
   joined.append(units.substr(copied));
   out.swap(joined);
@@ -142,10 +138,10 @@ void ScriptPass::Bytes(unsigned code_page, AnsiString& out) const {
   std::size_t copied = 0;
   auto hit = hits_.begin();
   const auto copy_to = [&](std::size_t end) {
-    for (; hit != hits_.end() && hit->at < end; ++hit) {
-      out.append(bytes.substr(copied, hit->at - copied));
+    for (; hit != hits_.end() && hit->start.at < end; ++hit) {
+      out.append(bytes.substr(copied, hit->start.at - copied));
       out.append(phrases_->values[hit->key]);
-      copied = hit->at + phrases_->keys[hit->key].size();
+      copied = hit->start.at + phrases_->keys[hit->key].size();
     }
     out.append(bytes.substr(copied, end - copied));
     copied = end;

@@ -38,24 +38,40 @@ class ScriptPass {
   void Bytes(unsigned code_page, AnsiString& out) const;
 
  private:
-  // A phrase found: where its key starts among the bytes and among the units.
-  struct Hit {
-    std::size_t at;
-    std::size_t mark;
-    std::uint32_t key;
+  // Room for `n` items: inside for a short text, as a page's nodes are, else on the heap.
+  template <typename T, std::size_t kInside>
+  class Room {
+   public:
+    Room() = default;
+    Room(const Room&) = delete;
+    Room& operator=(const Room&) = delete;
+    T* Make(std::size_t n) {
+      if (n > kInside) {
+        heap_ = std::make_unique_for_overwrite<T[]>(n);
+        data_ = heap_.get();
+      }
+      return data_;
+    }
+    const T* get() const { return data_; }
+
+   private:
+    T inside_[kInside];
+    std::unique_ptr<T[]> heap_;
+    T* data_ = inside_;
   };
+  static constexpr std::size_t kShortText = 256;
+
   void FindRun(std::size_t end, std::size_t first_start, std::size_t end_start);
 
   const PhraseTable* phrases_;
   const ScriptUnits& table_;
   bool exact_ = true;
   std::size_t unit_count_ = 0, byte_count_ = 0;
-  std::unique_ptr<char[]> bytes_;
-  std::unique_ptr<char16_t[]> units_;
-  std::unique_ptr<PhraseStart[]> starts_;
+  Room<char, 2 * kShortText + 1> bytes_;
+  Room<char16_t, kShortText> units_;
+  Room<PhraseStart, kShortText + 1> starts_;
   std::vector<Outside> outside_;
-  std::vector<Hit> hits_;
-  std::vector<PhraseHit> found_;
+  std::vector<PhraseHit> hits_;  // their places among the bytes and, as marks, the units
 };
 
 }  // namespace engine
