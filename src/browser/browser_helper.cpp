@@ -15,16 +15,6 @@ namespace {
 
 using platform::ComPtr;
 
-// Identity of two interfaces of COM objects: their IUnknown.
-bool SameObject(IUnknown* a, IUnknown* b) {
-  if (!a || !b) return a == b;
-  ComPtr<IUnknown> ua, ub;
-  if (FAILED(a->QueryInterface(IID_IUnknown, ua.PutVoid())) ||
-      FAILED(b->QueryInterface(IID_IUnknown, ub.PutVoid())))
-    return false;
-  return ua.Get() == ub.Get();
-}
-
 // The event's browser as IWebBrowser2; a missing one is an error of the handler.
 ComPtr<IWebBrowser2> EventBrowser(IDispatch* browser) {
   ComPtr<IWebBrowser2> out;
@@ -194,6 +184,15 @@ void TIEBrowserHelper::HandleQuit() {
   BrowserEventsCookie = 0;
   UnadviseDocumentEvents();
   UnhookForms();
+}
+
+bool TIEBrowserHelper::SameObject(IUnknown* a, IUnknown* b) {
+  if (!a || !b) return a == b;
+  ComPtr<IUnknown> ua, ub;
+  if (FAILED(a->QueryInterface(IID_IUnknown, ua.PutVoid())) ||
+      FAILED(b->QueryInterface(IID_IUnknown, ub.PutVoid())))
+    return false;
+  return ua.Get() == ub.Get();
 }
 
 bool TIEBrowserHelper::IsTopBrowser(IWebBrowser2* browser) const {

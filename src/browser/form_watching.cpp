@@ -18,12 +18,6 @@ namespace {
 
 using platform::ComPtr;
 
-bool SamePoint(IConnectionPoint* a, IConnectionPoint* b) {
-  ComPtr<IUnknown> ua, ub;
-  return SUCCEEDED(a->QueryInterface(IID_IUnknown, ua.PutVoid())) &&
-         SUCCEEDED(b->QueryInterface(IID_IUnknown, ub.PutVoid())) && ua.Get() == ub.Get();
-}
-
 bool IsGbCharset(const std::string& charset) {
   return charset == "gb2312" || charset == "hz-gb-2312" || charset == "gb18030";
 }
@@ -73,7 +67,7 @@ void TIEBrowserHelper::WatchForms(IWebBrowser2* browser) {
         continue;
       bool watched = false;
       for (const TFormCPInfo& sink : FormSinks)
-        watched = watched || SamePoint(sink.ConnectionPoint.Get(), point.Get());
+        watched = watched || SameObject(sink.ConnectionPoint.Get(), point.Get());
       DWORD cookie = 0;
       if (watched || FAILED(point->Advise(Unknown(), &cookie)) || !cookie) continue;
       FormSinks.push_back({point, cookie});
