@@ -171,11 +171,8 @@ HRESULT TIEBrowserHelper::SetSite(IUnknown* site) {
 }
 
 void TIEBrowserHelper::Disconnect() {
-  if (BrowserEventsPoint && BrowserEventsCookie) BrowserEventsPoint->Unadvise(BrowserEventsCookie);
-  BrowserEventsCookie = 0;
+  HandleQuit();
   BrowserEventsPoint.Reset();
-  UnadviseDocumentEvents();
-  UnhookForms();
 }
 
 void TIEBrowserHelper::HandleQuit() {
