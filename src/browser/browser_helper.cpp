@@ -24,10 +24,8 @@ ComPtr<IWebBrowser2> EventBrowser(IDispatch* browser) {
 
 // The document's events point of the browser's current HTML document; null when it has none.
 ComPtr<IConnectionPoint> DocumentEventsPointOf(IWebBrowser2& browser) {
-  ComPtr<IDispatch> dispatch;
-  OleCheck(browser.get_Document(dispatch.Put()));
-  ComPtr<IHTMLDocument2> document;
-  if (!dispatch || FAILED(dispatch.As(&document))) return nullptr;
+  const ComPtr<IHTMLDocument2> document = HtmlDocument(browser);
+  if (!document) return nullptr;
   ComPtr<IConnectionPointContainer> container;
   OleCheck(document.As(&container));
   ComPtr<IConnectionPoint> point;

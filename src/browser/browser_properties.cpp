@@ -38,7 +38,8 @@ WideString PropertyText(const VARIANT& value) {
   }
 }
 
-// The browser's document as an HTML document; null when it has none or another kind.
+}  // namespace
+
 ComPtr<IHTMLDocument2> HtmlDocument(IWebBrowser2& browser) {
   ComPtr<IDispatch> dispatch;
   OleCheck(browser.get_Document(dispatch.Put()));
@@ -46,8 +47,6 @@ ComPtr<IHTMLDocument2> HtmlDocument(IWebBrowser2& browser) {
   if (dispatch && FAILED(dispatch.As(&document))) document.Reset();
   return document;
 }
-
-}  // namespace
 
 std::u16string HelperPropertyName() {
   return platform::WideStringFromGUID(kHelperClsid);

@@ -7,7 +7,9 @@
 #include <string_view>
 
 #include "engine/types.h"
+#include "platform/browser/html_document.h"
 #include "platform/browser/web_browser.h"
+#include "platform/com/com_ptr.h"
 #include "platform/com/variant.h"
 
 namespace browser {
@@ -29,6 +31,10 @@ void PutBrowserProperty(IWebBrowser2* browser, std::u16string_view name, const V
 // call throws.
 engine::WideString ReadOrigCharset(IWebBrowser2* browser);
 void WriteOrigCharset(IWebBrowser2* browser, std::u16string_view charset);
+
+// The browser's current document as an HTML document; null when it has none or another kind.
+// A failing read of the document throws.
+platform::ComPtr<IHTMLDocument2> HtmlDocument(IWebBrowser2& browser);
 
 // The character set of the browser's current document: "" for a null browser, one without a
 // document or with one that is no HTML document, or when any call fails.

@@ -45,10 +45,8 @@ HRESULT TIEBrowserHelper::HookForms(IWebBrowser2* browser) {
 void TIEBrowserHelper::WatchForms(IWebBrowser2* browser) {
   if (!browser) return;
   try {
-    ComPtr<IDispatch> dispatch;
-    OleCheck(browser->get_Document(dispatch.Put()));
-    ComPtr<IHTMLDocument2> document;
-    if (!dispatch || FAILED(dispatch.As(&document)) || !document) return;
+    const ComPtr<IHTMLDocument2> document = HtmlDocument(*browser);
+    if (!document) return;
     ComPtr<IHTMLElementCollection> forms;
     OleCheck(document->get_forms(forms.Put()));
     if (!forms) return;

@@ -177,10 +177,8 @@ void ConvertPage(IWebBrowser2* browser, TConvDirection direction, bool forced, b
                  PageDecision& decision) {
   decision = PageDecision();
   if (!browser) return;
-  ComPtr<IDispatch> dispatch;
-  OleCheck(browser->get_Document(dispatch.Put()));
-  ComPtr<IHTMLDocument2> document;
-  if (!dispatch || FAILED(dispatch.As(&document)) || !document) return;
+  const ComPtr<IHTMLDocument2> document = HtmlDocument(*browser);
+  if (!document) return;
 
   Bstr charset_text;
   OleCheck(document->get_charset(charset_text.Put()));
