@@ -160,8 +160,7 @@ HRESULT TIEBrowserHelper::SetSite(IUnknown* site) {
     OleCheck(top.As(&container));
     OleCheck(container->FindConnectionPoint(DIID_DWebBrowserEvents2, BrowserEventsPoint.Put()));
     OleCheck(BrowserEventsPoint->Advise(Unknown(), &BrowserEventsCookie));
-    const platform::Variant self = platform::Variant::Adopt(platform::VariantDispatch(Self()));
-    PutBrowserProperty(top.Get(), HelperPropertyName(), *self);
+    PutHelperProperty(top.Get(), Self());
     return S_OK;
   } catch (const std::exception&) {
     return E_FAIL;
@@ -223,8 +222,7 @@ void TIEBrowserHelper::HandleNavigateComplete2(IDispatch* event_browser,
   if (!event_browser ||
       FAILED(event_browser->QueryInterface(IID_IWebBrowser2, browser.PutVoid())) || !browser)
     return;
-  const platform::Variant self = platform::Variant::Adopt(platform::VariantDispatch(Self()));
-  PutBrowserProperty(browser.Get(), HelperPropertyName(), *self);
+  PutHelperProperty(browser.Get(), Self());
   if (!IsTopBrowser(browser.Get())) return;
   TopUrl = AnsiText(url);
   AdviseDocumentEvents();

@@ -112,16 +112,19 @@ void WriteDocumentCharset(IWebBrowser2* browser, std::u16string_view charset) {
   OleCheck(document->put_charset(text.Get()));
 }
 
+void PutHelperProperty(IWebBrowser2* browser, IDispatch* helper) {
+  const Variant value = Variant::Adopt(platform::VariantDispatch(helper));
+  PutBrowserProperty(browser, HelperPropertyName(), *value);
+}
+
 void PublishHelper(IWebBrowser2* browser, IDispatch* helper) noexcept {
   if (!browser) return;
   try {
-    const std::u16string name = HelperPropertyName();
-    const Variant value = Variant::Adopt(platform::VariantDispatch(helper));
-    PutBrowserProperty(browser, name, *value);
+    PutHelperProperty(browser, helper);
     const int count = GetFrameCount(browser);
     for (int i = 0; i < count; ++i)
       if (const ComPtr<IWebBrowser2> frame = GetFrameBrowser(browser, i))
-        PutBrowserProperty(frame.Get(), name, *value);
+        PutHelperProperty(frame.Get(), helper);
   } catch (const std::exception&) {
     // The frames left are not published; the helper is found on the top browser then.
   }

@@ -43,6 +43,8 @@ engine::WideString ReadDocumentCharset(IWebBrowser2* browser);
 // document or write of the character set throws.
 void WriteDocumentCharset(IWebBrowser2* browser, std::u16string_view charset);
 
+// The helper property on the browser. A failing call throws.
+void PutHelperProperty(IWebBrowser2* browser, IDispatch* helper);
 // The helper property on the browser and on the browsers of its direct frames. Nothing for a
 // null browser; any failure ends it silently.
 void PublishHelper(IWebBrowser2* browser, IDispatch* helper) noexcept;
