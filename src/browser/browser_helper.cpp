@@ -15,13 +15,6 @@ namespace {
 
 using platform::ComPtr;
 
-// The event's browser as IWebBrowser2; a missing one is an error of the handler.
-ComPtr<IWebBrowser2> EventBrowser(IDispatch* browser) {
-  ComPtr<IWebBrowser2> out;
-  OleCheck(browser ? browser->QueryInterface(IID_IWebBrowser2, out.PutVoid()) : E_POINTER);
-  return out;
-}
-
 // The document's events point of the browser's current HTML document; null when it has none.
 ComPtr<IConnectionPoint> DocumentEventsPointOf(IWebBrowser2& browser) {
   const ComPtr<IHTMLDocument2> document = HtmlDocument(browser);
@@ -178,6 +171,12 @@ void TIEBrowserHelper::HandleQuit() {
   BrowserEventsCookie = 0;
   UnadviseDocumentEvents();
   UnhookForms();
+}
+
+ComPtr<IWebBrowser2> TIEBrowserHelper::EventBrowser(IDispatch* browser) {
+  ComPtr<IWebBrowser2> out;
+  OleCheck(browser ? browser->QueryInterface(IID_IWebBrowser2, out.PutVoid()) : E_POINTER);
+  return out;
 }
 
 bool TIEBrowserHelper::SameObject(IUnknown* a, IUnknown* b) {

@@ -70,6 +70,8 @@ class TIEBrowserHelper final
   void Dispatch(DISPID member, const EventArguments& args);
   // A URL or a character set in the system code page, as the helper keeps and compares them.
   static std::string AnsiText(const std::u16string& text);
+  // The event's browser as IWebBrowser2; a missing one is an error of the handler.
+  static platform::ComPtr<IWebBrowser2> EventBrowser(IDispatch* browser);
   // Identity of two COM objects, by their IUnknown; two nulls are one, a null and another not.
   static bool SameObject(IUnknown* a, IUnknown* b);
   // Lets go of the browser's, the document's and the forms' events.

@@ -66,9 +66,7 @@ void TIEBrowserHelper::HandleDocumentComplete(IDispatch* event_browser, const st
       // The page keeps its zoom; its conversion goes on.
     }
   }
-  ComPtr<IWebBrowser2> browser;
-  OleCheck(event_browser ? event_browser->QueryInterface(IID_IWebBrowser2, browser.PutVoid())
-                         : E_POINTER);
+  const ComPtr<IWebBrowser2> browser = EventBrowser(event_browser);
   if (IsTopBrowser(browser.Get())) CompletedUrl = AnsiText(url);
   if (LoadBusy || url == u"about:blank") return;
   AutoConvertDocument(browser.Get());
