@@ -46,6 +46,13 @@ void ExpectArgumentCount(std::span<const std::string> args, std::size_t least, s
   if (args.size() > most) throw UsageError(what + ": unexpected argument " + args[most]);
 }
 
+const std::string& OpenOptionValue(std::span<const std::string> args, std::size_t& i,
+                                   const char* what) {
+  if (i + 1 >= args.size() || args[i + 1].empty())
+    throw UsageError("open: " + args[i] + " needs " + what);
+  return args[++i];
+}
+
 const char* UsageText() {
   return R"(usage: kestrova-browser [--machine DIR] COMMAND ...
 

@@ -52,6 +52,11 @@ std::string DefaultMachineFolder(const char* xdg_state_home, const char* home);
 void ExpectArgumentCount(std::span<const std::string> args, std::size_t least, std::size_t most,
                          const std::string& what);
 
+// The value after the option at args[i] of "open", which must be there and not empty; moves i
+// to it. Throws UsageError naming the option and `what` it needs.
+const std::string& OpenOptionValue(std::span<const std::string> args, std::size_t& i,
+                                   const char* what);
+
 const char* UsageText();
 
 }  // namespace host

@@ -251,17 +251,10 @@ int Open(const OpenOptions& options, const Console& console) {
   return ok ? kExitOk : kExitFailed;
 }
 
-// The value after option args[i], which must be there and not empty.
-std::string OptionValue(std::span<const std::string> args, std::size_t& i, const char* what) {
-  if (i + 1 >= args.size() || args[i + 1].empty())
-    throw UsageError(std::string("open: ") + args[i] + " needs " + what);
-  return args[++i];
-}
-
 // A count from 1 to `most`, or UsageError naming the option.
 int CountValue(std::span<const std::string> args, std::size_t& i, const char* what, int most) {
   const std::string option = args[i];
-  const std::string number = OptionValue(args, i, what);
+  const std::string number = OpenOptionValue(args, i, what);
   int n = 0;
   const char* end = number.data() + number.size();
   if (std::from_chars(number.data(), end, n).ptr != end || n < 1 || n > most)
@@ -280,15 +273,16 @@ PreparedCommand PrepareOpenCommand(std::span<const std::string> args) {
     if (arg == "--save" || arg == "--band") {
       std::string& slot = arg == "--save" ? options.save : options.band;
       if (!slot.empty()) throw UsageError("open: " + arg + " given twice");
-      slot = OptionValue(args, i, arg == "--band" ? "a library" : "a file name");
+      slot = OpenOptionValue(args, i, arg == "--band" ? "a library" : "a file name");
     } else if (ParseOpenStep(args, i, options.order)) {
     } else if (arg == "--menu") {
-      options.actions.push_back({Action::kMenu, OptionValue(args, i, "a context-menu caption")});
+      options.actions.push_back(
+          {Action::kMenu, OpenOptionValue(args, i, "a context-menu caption")});
     } else if (arg == "--menu-script") {
       options.actions.push_back(
-          {Action::kMenuScript, OptionValue(args, i, "the name of a context-menu script")});
+          {Action::kMenuScript, OpenOptionValue(args, i, "the name of a context-menu script")});
     } else if (arg == "--eval") {
-      options.actions.push_back({Action::kEval, OptionValue(args, i, "a script")});
+      options.actions.push_back({Action::kEval, OpenOptionValue(args, i, "a script")});
     } else if (arg == "--in-frame") {
       if (options.in_frame) throw UsageError("open: --in-frame given twice");
       options.in_frame = CountValue(args, i, "a frame's number, from 1", INT32_MAX);

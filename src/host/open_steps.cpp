@@ -15,12 +15,6 @@ namespace {
 
 using platform::AutomationRequest;
 
-std::string Value(std::span<const std::string> args, std::size_t& i, const char* what) {
-  if (i + 1 >= args.size() || args[i + 1].empty())
-    throw UsageError("open: " + args[i] + " needs " + what);
-  return args[++i];
-}
-
 std::optional<COLORREF> ParseColor(const std::string& text) {
   if (text.size() != 6 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
     return std::nullopt;
@@ -292,24 +286,25 @@ bool ParseOpenStep(std::span<const std::string> args, std::size_t& i,
                    std::vector<OpenStep>& steps) {
   const std::string& arg = args[i];
   if (arg == "--click") {
-    steps.push_back(
-        {OpenStep::Kind::kClick, Value(args, i, "the name of a button or menu item"), ""});
+    steps.push_back({OpenStep::Kind::kClick,
+                     OpenOptionValue(args, i, "the name of a button or menu item"), ""});
   } else if (arg == "--screenshot") {
-    steps.push_back({OpenStep::Kind::kScreenshot, Value(args, i, "a file name"), ""});
+    steps.push_back({OpenStep::Kind::kScreenshot, OpenOptionValue(args, i, "a file name"), ""});
   } else if (arg == "--dialog-set") {
-    const std::string pair = Value(args, i, "NAME=VALUE");
+    const std::string pair = OpenOptionValue(args, i, "NAME=VALUE");
     const std::size_t equals = pair.find('=');
     if (equals == 0 || equals == std::string::npos)
       throw UsageError("open: --dialog-set needs NAME=VALUE, not " + pair);
     steps.push_back({OpenStep::Kind::kSet, pair.substr(0, equals), pair.substr(equals + 1)});
   } else if (arg == "--dialog-click") {
-    steps.push_back({OpenStep::Kind::kInvoke, Value(args, i, "the name of a part"), ""});
+    steps.push_back({OpenStep::Kind::kInvoke, OpenOptionValue(args, i, "the name of a part"), ""});
   } else if (arg == "--dialog-page") {
-    steps.push_back({OpenStep::Kind::kPage, Value(args, i, "the name of a tab sheet"), ""});
+    steps.push_back(
+        {OpenStep::Kind::kPage, OpenOptionValue(args, i, "the name of a tab sheet"), ""});
   } else if (arg == "--dialog-close") {
     steps.push_back({OpenStep::Kind::kClose, "", ""});
   } else if (arg == "--dialog-color") {
-    const std::string color = Value(args, i, "a colour RRGGBB");
+    const std::string color = OpenOptionValue(args, i, "a colour RRGGBB");
     if (!ParseColor(color))
       throw UsageError("open: --dialog-color needs six hexadecimal digits RRGGBB, not " + color);
     steps.push_back({OpenStep::Kind::kColor, "", color});

@@ -54,14 +54,6 @@ WindowStep TypeStep(std::string_view form, std::string_view name, std::string_vi
   return step;
 }
 
-// The value of the option at args[i], which must be there and not empty.
-const std::string& OptionValue(std::span<const std::string> args, std::size_t& i,
-                               const char* what) {
-  if (i + 1 >= args.size() || args[i + 1].empty())
-    throw UsageError(std::string("open: ") + args[i] + " needs " + what);
-  return args[++i];
-}
-
 // One line of an events file, split at blanks.
 struct Line {
   std::string_view text;
@@ -236,14 +228,14 @@ bool ParseWindowOption(std::span<const std::string> args, std::size_t& i,
   if (option == "--navigate" || option == "--events") {
     WindowStep step;
     step.kind = option == "--navigate" ? WindowStep::Kind::kNavigate : WindowStep::Kind::kScript;
-    step.text = OptionValue(args, i, option == "--navigate" ? "a page" : "a file");
+    step.text = OpenOptionValue(args, i, option == "--navigate" ? "a page" : "a file");
     steps.push_back(std::move(step));
   } else if (option == "--key") {
-    steps.push_back(KeyStep(OptionValue(args, i, "a key (e.g. Ctrl+Alt+T)"), fail));
+    steps.push_back(KeyStep(OpenOptionValue(args, i, "a key (e.g. Ctrl+Alt+T)"), fail));
   } else if (option == "--in-form") {
     if (steps.empty() || steps.back().kind != WindowStep::Kind::kKey || steps.back().form)
       throw UsageError("open: --in-form goes right after --key KEY");
-    steps.back().form = FormNumber(OptionValue(args, i, "a form's number"), fail);
+    steps.back().form = FormNumber(OpenOptionValue(args, i, "a form's number"), fail);
   } else if (option == "--type") {
     if (i + 3 >= args.size())
       throw UsageError("open: --type needs a form's number, a name and text");
@@ -256,7 +248,7 @@ bool ParseWindowOption(std::span<const std::string> args, std::size_t& i,
   } else if (option == "--submit") {
     WindowStep step;
     step.kind = WindowStep::Kind::kSubmit;
-    step.form = FormNumber(OptionValue(args, i, "a form's number"), fail);
+    step.form = FormNumber(OpenOptionValue(args, i, "a form's number"), fail);
     steps.push_back(std::move(step));
   } else {
     return false;
