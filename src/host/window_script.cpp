@@ -12,11 +12,18 @@
 namespace host {
 namespace {
 
-std::optional<int> PositiveNumber(std::string_view text) {
-  int n = 0;
+// A decimal number that fills `text`.
+template <typename T>
+std::optional<T> WholeNumber(std::string_view text) {
+  T n = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
-  if (error != std::errc() || end != text.data() + text.size() || n < 1) return std::nullopt;
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return n;
+}
+
+std::optional<int> PositiveNumber(std::string_view text) {
+  const std::optional<int> n = WholeNumber<int>(text);
+  return n && *n >= 1 ? n : std::nullopt;
 }
 
 // The parts of a step that the command line and a file write alike; `fail` reports a bad one.
@@ -194,19 +201,13 @@ WindowStep ParseLine(const Line& line, const std::filesystem::path& folder,
       } else if (event.about_browser && word == "url-null") {
         step.shape.url = com::EventShape::Url::kNullReference;
       } else if (word.starts_with("args=")) {
-        unsigned n = 0;
-        const std::string_view digits = word.substr(5);
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-        if (error != std::errc() || end != digits.data() + digits.size())
-          fail("args= needs a count of arguments");
-        step.shape.arguments = n;
+        const std::optional<unsigned> n = WholeNumber<unsigned>(word.substr(5));
+        if (!n) fail("args= needs a count of arguments");
+        step.shape.arguments = n.value_or(0);
       } else if (word.starts_with("named=")) {
-        int id = 0;
-        const std::string_view digits = word.substr(6);
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
-        if (error != std::errc() || end != digits.data() + digits.size())
-          fail("named= needs a dispatch identifier");
-        step.shape.named = id;
+        const std::optional<int> id = WholeNumber<int>(word.substr(6));
+        if (!id) fail("named= needs a dispatch identifier");
+        step.shape.named = id.value_or(0);
       } else {
         fail("unexpected \"" + std::string(word) + "\"");
       }
