@@ -14,9 +14,8 @@ namespace {
 
 constexpr char kNotEnoughMemory[] = "not enough memory";
 
-}  // namespace
-
-std::string ErrorText(DWORD error) {
+// Null for a code that has no words of its own.
+const char* KnownErrorText(DWORD error) {
   switch (error) {
     case ERROR_SUCCESS:
       return "no failure";
@@ -59,8 +58,15 @@ std::string ErrorText(DWORD error) {
     case ERROR_INVALID_FLAGS:
       return "an invalid request";
     default:
-      return "an unexpected system failure";
+      return nullptr;
   }
+}
+
+}  // namespace
+
+std::string ErrorText(DWORD error) {
+  const char* text = KnownErrorText(error);
+  return text ? text : "an unexpected system failure";
 }
 
 std::string HresultText(HRESULT result) {
@@ -87,11 +93,8 @@ std::string HresultText(HRESULT result) {
   for (const CodeText& c : kTexts)
     if (c.code == result) return c.text;
   const auto code = static_cast<std::uint32_t>(result);
-  if ((code & 0xFFFF0000u) == 0x80070000u) {
-    const std::string text = ErrorText(code & 0xFFFFu);
-    if (text != ErrorText(0xFFFFFFFFu)) return text;
-  }
-  return "";
+  const char* text = (code & 0xFFFF0000u) == 0x80070000u ? KnownErrorText(code & 0xFFFFu) : nullptr;
+  return text ? text : "";
 }
 
 const char* ExceptionText(const std::exception& error) {
