@@ -11,11 +11,12 @@ namespace {
 
 using platform::ComPtr;
 
-// What the steps act on.
-ComPtr<IWebBrowser2> Target(BrowserWindow& window, int frame) {
+// What the steps act on; null, having said so, when the page has no such frame.
+ComPtr<IWebBrowser2> Target(BrowserWindow& window, int frame, const Console& console) {
   const std::vector<ComPtr<IWebBrowser2>> browsers = com::PageBrowsers(window.browser());
-  return frame >= 0 && static_cast<std::size_t>(frame) < browsers.size() ? browsers[frame]
-                                                                         : nullptr;
+  if (frame >= 0 && static_cast<std::size_t>(frame) < browsers.size()) return browsers[frame];
+  console.err << "the page has no frame " << frame << '\n';
+  return nullptr;
 }
 
 std::optional<com::PageForm> FindForm(BrowserWindow& window, int number, const Console& console) {
@@ -35,11 +36,8 @@ dom::Node* FindField(dom::Node& form, const std::string& name) {
 }
 
 bool FireScripted(BrowserWindow& window, const WindowStep& step, const Console& console) {
-  const ComPtr<IWebBrowser2> target = Target(window, step.frame);
-  if (!target) {
-    console.err << "the page has no frame " << step.frame << '\n';
-    return false;
-  }
+  const ComPtr<IWebBrowser2> target = Target(window, step.frame, console);
+  if (!target) return false;
   const std::u16string url = step.url.value_or(com::BrowserUrl(target.Get()));
   switch (step.event) {
     case DISPID_BEFORENAVIGATE2:
@@ -134,11 +132,8 @@ bool RunStep(BrowserWindow& window, const WindowStep& step, const Console& conso
       return RunWindowSteps(window, steps, console);
     }
     case WindowStep::Kind::kReady: {
-      const ComPtr<IWebBrowser2> target = Target(window, step.frame);
-      if (!target) {
-        console.err << "the page has no frame " << step.frame << '\n';
-        return false;
-      }
+      const ComPtr<IWebBrowser2> target = Target(window, step.frame, console);
+      if (!target) return false;
       com::SetReadyState(target.Get(), step.state);
       return true;
     }
