@@ -19,11 +19,11 @@ VARIANT ByReference(VARIANT* value) {
   return out;
 }
 
-VARIANT DispatchOf(IWebBrowser2* browser) {
+VARIANT BorrowedDispatch(IDispatch* object) {
   VARIANT out;
   VariantInit(&out);
   out.vt = VT_DISPATCH;
-  out.pdispVal = browser;  // borrowed: the caller holds the browser for the call
+  out.pdispVal = object;  // borrowed: the caller holds the object for the call
   return out;
 }
 
@@ -49,7 +49,7 @@ void FireAbout(DISPID id, IWebBrowser2* target, const std::u16string& url,
   VARIANT url_argument = ByReference(text.get());
   if (shape.url == EventShape::Url::kPlainString) url_argument = *text;
   if (shape.url == EventShape::Url::kNullReference) url_argument.pvarVal = nullptr;
-  std::vector<VARIANT> args{DispatchOf(target), url_argument};
+  std::vector<VARIANT> args{BorrowedDispatch(target), url_argument};
   args.insert(args.end(), more.begin(), more.end());
   // Held for the call: a sink may let the window go meanwhile.
   ComPtr<IWebBrowser2> hold(target);
@@ -62,10 +62,7 @@ HTMLDocument* DocumentObjectOf(IWebBrowser2* browser) {
 }
 
 void FireEvent(platform::ConnectionPoint& point, DISPID id, IHTMLEventObj* event) {
-  VARIANT argument;
-  VariantInit(&argument);
-  argument.vt = VT_DISPATCH;
-  argument.pdispVal = event;
+  VARIANT argument = BorrowedDispatch(event);
   DISPPARAMS params{&argument, nullptr, 1, 0};
   point.FireInvoke(id, &params);
 }
