@@ -7,17 +7,13 @@
 #include "host/dom/html_loader.h"
 #include "host/res_url.h"
 #include "host/script/script_host.h"
+#include "platform/ascii_case.h"
 #include "platform/browser/registry_keys.h"
 #include "platform/win32/code_page_strings.h"
 #include "platform/win32/registry.h"
 
 namespace host {
 namespace {
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-  return std::ranges::equal(a, b, {}, lower, lower);
-}
 
 std::string DefaultValue(HKEY key) {
   DWORD type = 0;
@@ -70,14 +66,14 @@ std::optional<MenuEntry> FindMenuEntryByCaption(const std::string& caption) {
   if (!platform::WideToCodePage(CP_ACP, wide.text, bytes, nullptr, &lost) || lost)
     return std::nullopt;
   for (MenuEntry& entry : MenuEntries())
-    if (SameIgnoringCase(entry.caption, bytes)) return entry;
+    if (platform::EqualIgnoringAsciiCase(entry.caption, bytes)) return entry;
   return std::nullopt;
 }
 
 std::optional<MenuEntry> FindMenuEntryByScript(const std::string& name) {
   for (MenuEntry& entry : MenuEntries()) {
     const std::optional<ResUrl> url = ParseResUrl(entry.url);
-    if (url && SameIgnoringCase(url->name, name)) return entry;
+    if (url && platform::EqualIgnoringAsciiCase(url->name, name)) return entry;
   }
   return std::nullopt;
 }

@@ -4,16 +4,12 @@
 #include <charconv>
 #include <cstdio>
 
+#include "platform/ascii_case.h"
 #include "platform/com/guid.h"
 #include "platform/win32/registry_access.h"
 
 namespace platform {
 namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-  return std::ranges::equal(a, b, [&](char x, char y) { return lower(x) == lower(y); });
-}
 
 bool IsNameChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -247,8 +243,8 @@ TypeInterface ReadInterface(Reader& in, const Attributes& attributes) {
       // A property's getter and setter share one id and one name; nothing else does.
       const bool pair = other.kind != member.kind && other.kind != MemberKind::kMethod &&
                         member.kind != MemberKind::kMethod;
-      if ((other.id == member.id || SameName(other.name, member.name)) &&
-          !(pair && other.id == member.id && SameName(other.name, member.name)))
+      if ((other.id == member.id || EqualIgnoringAsciiCase(other.name, member.name)) &&
+          !(pair && other.id == member.id && EqualIgnoringAsciiCase(other.name, member.name)))
         in.Fail(member.name + " has the id or the name of " + other.name);
     }
     interface.members.push_back(std::move(member));
@@ -314,13 +310,13 @@ std::size_t TypeMember::InputCount() const {
 
 const TypeInterface* TypeLibrary::FindInterface(std::string_view wanted) const {
   for (const TypeInterface& interface : interfaces)
-    if (SameName(interface.name, wanted)) return &interface;
+    if (EqualIgnoringAsciiCase(interface.name, wanted)) return &interface;
   return nullptr;
 }
 
 const TypeClass* TypeLibrary::FindClass(std::string_view wanted) const {
   for (const TypeClass& type_class : classes)
-    if (SameName(type_class.name, wanted)) return &type_class;
+    if (EqualIgnoringAsciiCase(type_class.name, wanted)) return &type_class;
   return nullptr;
 }
 

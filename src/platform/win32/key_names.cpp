@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 
+#include "platform/ascii_case.h"
 #include "platform/hex_digits.h"
 #include "platform/win32/keyboard.h"
 
@@ -52,17 +53,6 @@ constexpr std::array kNamedKeys = {
     NamedKey{0xBD, "Minus"},
 };
 
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return true;
-}
-
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -80,7 +70,7 @@ std::optional<unsigned long> Number(std::string_view digits, int base, unsigned 
 
 std::optional<LONG> KeyOf(std::string_view name) {
   if (name.size() == 1) {
-    const char c = Lower(name[0]);
+    const char c = AsciiLower(name[0]);
     if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
     if (c >= '0' && c <= '9') return c;
   }
@@ -88,13 +78,14 @@ std::optional<LONG> KeyOf(std::string_view name) {
     if (const auto code = Number(name.substr(2), 16, 0x7FFFFFFF)) return static_cast<LONG>(*code);
   if (name.size() > 1 && name.starts_with('#'))
     if (const auto code = Number(name.substr(1), 10, 0x7FFFFFFF)) return static_cast<LONG>(*code);
-  if (name.size() > 1 && Lower(name[0]) == 'f')
+  if (name.size() > 1 && AsciiLower(name[0]) == 'f')
     if (const auto n = Number(name.substr(1), 10, 24); n && *n >= 1)
       return VK_F1 + static_cast<LONG>(*n) - 1;
-  if (name.size() == 5 && SameText(name.substr(0, 4), "Num ") && name[4] >= '0' && name[4] <= '9')
+  if (name.size() == 5 && EqualIgnoringAsciiCase(name.substr(0, 4), "Num ") && name[4] >= '0' &&
+      name[4] <= '9')
     return VK_NUMPAD0 + (name[4] - '0');
   for (const NamedKey& named : kNamedKeys)
-    if (SameText(name, named.name)) return named.key;
+    if (EqualIgnoringAsciiCase(name, named.name)) return named.key;
   return std::nullopt;
 }
 
@@ -107,10 +98,11 @@ std::optional<KeyCombination> ParseKeyCombination(std::string_view text, std::st
   for (std::size_t plus = text.find('+', 1);
        plus != std::string_view::npos && plus + 1 < text.size(); plus = text.find('+', 1)) {
     const std::string_view part = Trimmed(text.substr(0, plus));
-    bool* held = SameText(part, "Shift")                               ? &keys.shift
-                 : SameText(part, "Ctrl") || SameText(part, "Control") ? &keys.ctrl
-                 : SameText(part, "Alt")                               ? &keys.alt
-                                                                       : nullptr;
+    bool* held = EqualIgnoringAsciiCase(part, "Shift") ? &keys.shift
+                 : EqualIgnoringAsciiCase(part, "Ctrl") || EqualIgnoringAsciiCase(part, "Control")
+                     ? &keys.ctrl
+                 : EqualIgnoringAsciiCase(part, "Alt") ? &keys.alt
+                                                       : nullptr;
     if (!held) {
       error = "unknown modifier \"" + std::string(part) + "\"";
       return std::nullopt;

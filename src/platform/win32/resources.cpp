@@ -6,13 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/ascii_case.h"
+
 namespace platform {
 namespace {
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-  return std::ranges::equal(a, b, [&](char x, char y) { return lower(x) == lower(y); });
-}
 
 std::size_t Padded(std::size_t size, std::size_t align) {
   return (size + align - 1) / align * align;
@@ -78,7 +75,8 @@ std::optional<std::string_view> FindResourceData(ResourceTable table, std::strin
   };
   const ResourceItem* any = nullptr;
   for (const ResourceItem& item : table) {
-    if (!EqualIgnoringCase(item.type, type) || !EqualIgnoringCase(item.name, name)) continue;
+    if (!EqualIgnoringAsciiCase(item.type, type) || !EqualIgnoringAsciiCase(item.name, name))
+      continue;
     if (language ? item.language == *language : item.language == 0) return data(item);
     if (!language && !any) any = &item;
   }
