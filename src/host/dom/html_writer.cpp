@@ -87,8 +87,19 @@ std::u16string WithCharset(std::u16string content, std::u16string_view label) {
   return content.replace(pos, end - pos, label);
 }
 
-// Writes the tree as HTML text into `out`; with a sink, hands the text on a piece at a time, so
-// that a large page is never held whole as UTF-16 beside its bytes.
+std::u16string DoctypeText(const Doctype& doctype) {
+  std::string text = "<!DOCTYPE " + (doctype.name.empty() ? std::string("html") : doctype.name);
+  if (!doctype.public_id.empty()) {
+    text += " PUBLIC \"" + doctype.public_id + "\"";
+    if (!doctype.system_id.empty()) text += " \"" + doctype.system_id + "\"";
+  } else if (!doctype.system_id.empty()) {
+    text += " SYSTEM \"" + doctype.system_id + "\"";
+  }
+  return Widen(text + ">\n");
+}
+
+// Writes the page, its doctype first, as HTML text into `out`; with a sink, hands the text on a
+// piece at a time, so that a large page is never held whole as UTF-16 beside its bytes.
 class Serializer {
  public:
   using Sink = std::function<void(std::u16string_view)>;
@@ -105,6 +116,7 @@ class Serializer {
   }
 
   void Write(const Document& document) {
+    if (document.doctype()) out_ += DoctypeText(*document.doctype());
     WalkTree(
         document,
         [&](const Node& node) {
@@ -188,17 +200,6 @@ class Serializer {
   Sink sink_;
 };
 
-std::u16string DoctypeText(const Doctype& doctype) {
-  std::string text = "<!DOCTYPE " + (doctype.name.empty() ? std::string("html") : doctype.name);
-  if (!doctype.public_id.empty()) {
-    text += " PUBLIC \"" + doctype.public_id + "\"";
-    if (!doctype.system_id.empty()) text += " \"" + doctype.system_id + "\"";
-  } else if (!doctype.system_id.empty()) {
-    text += " SYSTEM \"" + doctype.system_id + "\"";
-  }
-  return Widen(text + ">\n");
-}
-
 // The page's bytes, written to `out` a piece at a time as they are encoded.
 bool WriteOne(const Document& document, const fs::path& out, std::string& error) {
   std::error_code failed;
@@ -211,7 +212,7 @@ bool WriteOne(const Document& document, const fs::path& out, std::string& error)
   bool written = file.Open(out.string());
   if (written) {
     TextEncoder encoder(document.charset());
-    std::u16string text = document.doctype() ? DoctypeText(*document.doctype()) : std::u16string();
+    std::u16string text;
     Serializer(document, CharsetLabel(document.charset()), text, [&](std::u16string_view piece) {
       encoder.Add(piece);
       if (written) written = file.Write(encoder.Take());
@@ -265,14 +266,14 @@ bool CollectFrames(const Document& document, const fs::path& page_folder,
 }  // namespace
 
 std::u16string SerializeHtml(const Document& document, std::string_view meta_charset) {
-  std::u16string text = document.doctype() ? DoctypeText(*document.doctype()) : std::u16string();
+  std::u16string text;
   Serializer(document, meta_charset, text, nullptr).Write(document);
   return text;
 }
 
 std::string EncodeDocument(const Document& document) {
   TextEncoder encoder(document.charset());
-  std::u16string text = document.doctype() ? DoctypeText(*document.doctype()) : std::u16string();
+  std::u16string text;
   Serializer(document, CharsetLabel(document.charset()), text,
              [&encoder](std::u16string_view piece) { encoder.Add(piece); })
       .Write(document);
