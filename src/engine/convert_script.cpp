@@ -195,12 +195,17 @@ void ScriptConverter::Convert(std::u16string_view text, WideString& out) const {
 
 void ScriptConverter::ConvertToCodePage(std::u16string_view text, AnsiString& out) const {
   const unsigned target = TargetCodePage(direction_);
-  if (units_ && !text.empty() && (!phrases_ || phrases_->Sealed())) {
-    const ScriptPass pass(text, *units_, phrases_.get());
-    if (pass.Exact()) return pass.Bytes(target, out);
-  }
   WideString converted;
-  Convert(text, converted);
+  if (!units_ || text.empty()) {
+    converted.assign(text);
+  } else {
+    if (!phrases_ || phrases_->Sealed()) {
+      const ScriptPass pass(text, *units_, phrases_.get());
+      if (pass.Exact()) return pass.Bytes(target, out);
+    }
+    // Not through Convert, which would run the pass again.
+    ConvertPlain(text, *units_, phrases_.get(), target, converted);
+  }
   out.resize(2 * converted.size());
   out.resize(WideToDoubleByte(converted, target, out.data()));
 }
