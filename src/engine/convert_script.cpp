@@ -214,8 +214,7 @@ bool ScriptConverter::CutsBefore(char16_t unit) const {
   if (!units_) return true;
   const std::uint16_t code = (*units_)[unit];
   if (code == ScriptUnits::kOutside || !phrases_) return true;
-  const std::size_t index =
-      code < 0x100 ? code + std::size_t{kSingleByteIndexBase} : std::size_t{code} - kFirstCode;
+  const unsigned index = CodeIndex(code);
   return index < kFixIndexSize && !phrases_->HoldsAfterFirst(index);
 }
 
