@@ -7,6 +7,7 @@
 #include "engine/convert_script.h"
 #include "engine/stream_pieces.h"
 #include "engine/tables.h"
+#include "engine/unicode_codecs.h"
 
 namespace engine {
 namespace {
@@ -36,9 +37,7 @@ Road RoadOf(TTextEncoding source, TTextEncoding target, TConvDirection direction
 void DecodeAndEncode(std::string_view stream, TTextEncoding source, TTextEncoding target,
                      TConvDirection direction, bool write_bom,
                      const std::function<void(std::string_view)>& write) {
-  if (write_bom && target == teUTF16LE) write("\xFF\xFE");
-  if (write_bom && target == teUTF16BE) write("\xFE\xFF");
-  if (write_bom && target == teUTF8) write("\xEF\xBB\xBF");
+  if (write_bom && !ByteOrderMark(target).empty()) write(ByteOrderMark(target));
   const TConvDirection script = target == teBig5 ? cdToTraditional : direction;
   std::optional<ScriptConverter> converter;
   if (script != cdNone) converter.emplace(script);

@@ -15,11 +15,7 @@ unsigned char At(std::string_view bytes, std::size_t i) {
 
 SourceReader::SourceReader(std::string_view bytes, TTextEncoding source)
     : bytes_(bytes), source_(source) {
-  const std::string_view mark = source == teUTF16LE   ? "\xFF\xFE"
-                                : source == teUTF16BE ? "\xFE\xFF"
-                                : source == teUTF8    ? "\xEF\xBB\xBF"
-                                                      : "";
-  if (!mark.empty() && bytes.starts_with(mark)) at_ = mark.size();
+  if (bytes.starts_with(ByteOrderMark(source))) at_ = ByteOrderMark(source).size();
   if (source == teUnknown) at_ = bytes.size();
 }
 

@@ -129,18 +129,28 @@ void SwapByteOrder(WideString& text) {
   for (char16_t& u : text) u = static_cast<char16_t>(u << 8 | u >> 8);
 }
 
-void DecodeStream(std::string_view bytes, TTextEncoding encoding, WideString& text) {
+std::string_view ByteOrderMark(TTextEncoding encoding) {
   switch (encoding) {
     case teUTF16LE:
-    case teUTF16BE: {
-      const bool le = encoding == teUTF16LE;
-      const std::string_view mark = le ? "\xFF\xFE" : "\xFE\xFF";
-      if (bytes.starts_with(mark)) bytes.remove_prefix(2);
-      text = Utf16Units(bytes, le);
-      break;
-    }
+      return "\xFF\xFE";
+    case teUTF16BE:
+      return "\xFE\xFF";
     case teUTF8:
-      if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+      return "\xEF\xBB\xBF";
+    default:
+      return {};
+  }
+}
+
+void DecodeStream(std::string_view bytes, TTextEncoding encoding, WideString& text) {
+  if (const std::string_view mark = ByteOrderMark(encoding); bytes.starts_with(mark))
+    bytes.remove_prefix(mark.size());
+  switch (encoding) {
+    case teUTF16LE:
+    case teUTF16BE:
+      text = Utf16Units(bytes, encoding == teUTF16LE);
+      break;
+    case teUTF8:
       text = Utf8BytesToWide(bytes);
       break;
     default:

@@ -28,6 +28,9 @@ std::size_t EncodeUtf8(std::u16string_view text, char* out);
 // Exchanges the two bytes of every unit.
 void SwapByteOrder(WideString& text);
 
+// The byte-order mark of teUTF16LE, teUTF16BE and teUTF8; empty for any other encoding.
+std::string_view ByteOrderMark(TTextEncoding encoding);
+
 // teUTF16LE, teUTF16BE and teUTF8 bytes to text, skipping the byte-order mark; an odd last byte
 // of UTF-16 is dropped. Any other encoding leaves `text` as it is.
 void DecodeStream(std::string_view bytes, TTextEncoding encoding, WideString& text);
