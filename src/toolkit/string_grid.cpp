@@ -289,10 +289,14 @@ bool TStringGrid::FocusCell(int col, int row) {
 }
 
 void TStringGrid::ScrollIntoView(int col, int row) {
+  // The room is measured once: it does not change with the scroll position.
+  const int height = CellsHeight();
   if (row < top_row_) top_row_ = row;
-  while (top_row_ < row && row >= top_row_ + std::max(VisibleRowCount(), 1)) ++top_row_;
+  while (top_row_ < row && row >= top_row_ + std::max(RowsInView(top_row_, height), 1)) ++top_row_;
+  const int width = CellsWidth();
   if (col < left_col_) left_col_ = col;
-  while (left_col_ < col && col >= left_col_ + std::max(VisibleColCount(), 1)) ++left_col_;
+  while (left_col_ < col && col >= left_col_ + std::max(ColsInView(left_col_, width), 1))
+    ++left_col_;
 }
 
 TGridRect TStringGrid::Selection() const {
@@ -309,11 +313,18 @@ void TStringGrid::SetLeftCol(int col) {
 }
 
 int TStringGrid::VisibleRowCount() const {
-  const int room = CellsHeight();
+  return RowsInView(top_row_, CellsHeight());
+}
+
+int TStringGrid::VisibleColCount() const {
+  return ColsInView(left_col_, CellsWidth());
+}
+
+int TStringGrid::RowsInView(int top, int room) const {
   int y = 0;
   for (int r = 0; r < fixed_rows_; ++r) y += RowHeights(r) + kLine;
   int count = 0;
-  for (int r = top_row_; r < RowCount(); ++r) {
+  for (int r = top; r < RowCount(); ++r) {
     y += RowHeights(r) + kLine;
     if (y > room) break;
     ++count;
@@ -321,12 +332,11 @@ int TStringGrid::VisibleRowCount() const {
   return count;
 }
 
-int TStringGrid::VisibleColCount() const {
-  const int room = CellsWidth();
+int TStringGrid::ColsInView(int left, int room) const {
   int x = 0;
   for (int c = 0; c < fixed_cols_; ++c) x += ColWidths(c) + kLine;
   int count = 0;
-  for (int c = left_col_; c < col_count_; ++c) {
+  for (int c = left; c < col_count_; ++c) {
     x += ColWidths(c) + kLine;
     if (x > room) break;
     ++count;
@@ -377,20 +387,40 @@ void TStringGrid::SetScrollPage(bool vertical, int page, bool redraw) {
   (void)redraw;
 }
 
+namespace {
+
+// Where each of the first `count` columns (rows) starts: -1 for those scrolled off behind the
+// fixed ones and those that start past `room`.
+template <typename Size>
+std::vector<int> Starts(int count, int fixed, int first, int room, Size size) {
+  std::vector<int> starts(static_cast<std::size_t>(count), -1);
+  int at = 0;
+  for (int i = 0; i < count; ++i) {
+    if (i >= fixed && i < first) continue;
+    if (at < room) starts[static_cast<std::size_t>(i)] = at;
+    at += size(i) + kLine;
+  }
+  return starts;
+}
+
+}  // namespace
+
+std::vector<int> TStringGrid::ColumnStarts(int count) const {
+  return Starts(count, fixed_cols_, left_col_, CellsWidth(),
+                [this](int c) { return ColWidths(c); });
+}
+
+std::vector<int> TStringGrid::RowStarts(int count) const {
+  return Starts(count, fixed_rows_, top_row_, CellsHeight(),
+                [this](int r) { return RowHeights(r); });
+}
+
 int TStringGrid::ColumnX(int col) const {
-  if (col >= fixed_cols_ && col < left_col_) return -1;
-  int x = 0;
-  for (int c = 0; c < col; ++c)
-    if (c < fixed_cols_ || c >= left_col_) x += ColWidths(c) + kLine;
-  return x < CellsWidth() ? x : -1;
+  return ColumnStarts(col + 1).back();
 }
 
 int TStringGrid::RowY(int row) const {
-  if (row >= fixed_rows_ && row < top_row_) return -1;
-  int y = 0;
-  for (int r = 0; r < row; ++r)
-    if (r < fixed_rows_ || r >= top_row_) y += RowHeights(r) + kLine;
-  return y < CellsHeight() ? y : -1;
+  return RowStarts(row + 1).back();
 }
 
 RECT TStringGrid::CellRect(int col, int row) const {
@@ -403,12 +433,14 @@ RECT TStringGrid::CellRect(int col, int row) const {
 
 TGridCoord TStringGrid::MouseCoord(int x, int y) const {
   TGridCoord at;
+  const std::vector<int> lefts = ColumnStarts(col_count_);
   for (int c = 0; c < col_count_ && at.X < 0; ++c) {
-    const int left = ColumnX(c);
+    const int left = lefts[static_cast<std::size_t>(c)];
     if (left >= 0 && x >= left && x < left + ColWidths(c) + kLine) at.X = c;
   }
+  const std::vector<int> tops = RowStarts(RowCount());
   for (int r = 0; r < RowCount() && at.Y < 0; ++r) {
-    const int top = RowY(r);
+    const int top = tops[static_cast<std::size_t>(r)];
     if (top >= 0 && y >= top && y < top + RowHeights(r) + kLine) at.Y = r;
   }
   if (at.X < 0 || at.Y < 0) return {};
@@ -580,8 +612,9 @@ void TStringGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y
   constexpr int kEdge = 2;
   if (button == TMouseButton::mbLeft && (options_ & goColSizing) && at.Y >= 0 &&
       at.Y < fixed_rows_) {
+    const std::vector<int> lefts = ColumnStarts(col_count_);
     for (int c = 0; c < col_count_; ++c) {
-      const int left = ColumnX(c);
+      const int left = lefts[static_cast<std::size_t>(c)];
       const int edge = left + ColWidths(c);
       if (left >= 0 && x >= edge - kEdge && x <= edge + kEdge) {
         sizing_col_ = c;
@@ -635,9 +668,22 @@ void TStringGrid::DrawCell(platform::DeviceContext& context, int col, int row, R
 void TStringGrid::Paint(platform::DeviceContext& context) {
   context.FillRect(ClientRect(), Color());
   const bool focused_cell_selected = (options_ & goDrawFocusSelected) || !Focused();
+  // Measured once, and again only when a cell's drawing scrolls the grid (a marked row made
+  // current): the cells after it are placed as the grid then stands.
+  TGridCoord measured{left_col_, top_row_};
+  std::vector<int> lefts = ColumnStarts(col_count_);
+  std::vector<int> tops = RowStarts(RowCount());
   for (int row = 0; row < RowCount(); ++row) {
     for (int col = 0; col < col_count_; ++col) {
-      const RECT rect = CellRect(col, row);
+      if (measured.X != left_col_ || measured.Y != top_row_) {
+        measured = {left_col_, top_row_};
+        lefts = ColumnStarts(col_count_);
+        tops = RowStarts(RowCount());
+      }
+      const int left = lefts[static_cast<std::size_t>(col)];
+      const int top = tops[static_cast<std::size_t>(row)];
+      if (left < 0 || top < 0) continue;
+      const RECT rect{left, top, left + ColWidths(col), top + RowHeights(row)};
       if (rect.right <= rect.left) continue;
       const bool fixed = col < fixed_cols_ || row < fixed_rows_;
       unsigned state = fixed ? gdFixed : 0;

@@ -266,9 +266,15 @@ class TStringGrid : public TCustomControl {
   void HideEditor();
   void EditorChanged();
   void ScrollIntoView(int col, int row);
+  // How many rows (columns) from `top` (`left`) fit whole in `room` pixels after the fixed ones.
+  int RowsInView(int top, int room) const;
+  int ColsInView(int left, int room) const;
   // The left (top) edge of a column (row) in client coordinates; -1 when it is out of view.
   int ColumnX(int col) const;
   int RowY(int row) const;
+  // The same for the first `count` columns (rows) at once.
+  std::vector<int> ColumnStarts(int count) const;
+  std::vector<int> RowStarts(int count) const;
   // The room for cells, less the scroll bars shown.
   int CellsWidth() const;
   int CellsHeight() const;
