@@ -125,14 +125,12 @@ void TStringGrid::InsertRow(int row) {
 
 void TStringGrid::DeleteRow(int row) {
   CheckStoredRow(row);
-  if (row >= row_count_) {
-    cells_.erase(cells_.begin() + row);
-    SetRowCount(row_count_);
-  } else if (row_count_ == 1) {
+  if (row < row_count_ && row_count_ == 1) {
     ClearStoredRow(row);
   } else {
     cells_.erase(cells_.begin() + row);
-    SetRowCount(row_count_ - 1);
+    // A kept row past the count leaves the count as it is.
+    if (row < row_count_) SetRowCount(row_count_ - 1);
   }
   if (cells_.size() < static_cast<std::size_t>(row_count_) + 1)
     cells_.resize(static_cast<std::size_t>(row_count_) + 1,
