@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "platform/ascii_case.h"
 #include "platform/win32/regional_settings.h"
 
 namespace toolkit {
@@ -28,15 +29,6 @@ std::optional<int> ReadNumber(std::string_view text, std::size_t& at) {
     value = value * 10 + (text[at++] - '0');
   if (at == start || (at < text.size() && IsDigit(text[at]))) return std::nullopt;
   return value;
-}
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  if (prefix.empty() || text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-    if (fold(text[i]) != fold(prefix[i])) return false;
-  }
-  return true;
 }
 
 bool IsLeapYear(int year) {
@@ -125,10 +117,8 @@ std::optional<double> ReadTime(std::string_view text, const platform::RegionalSe
   std::string_view rest = Trim(text.substr(at));
   int hour = parts[0];
   if (!rest.empty()) {
-    const bool am =
-        StartsWithIgnoringCase(rest, regional.time_am) && rest.size() == regional.time_am.size();
-    const bool pm =
-        StartsWithIgnoringCase(rest, regional.time_pm) && rest.size() == regional.time_pm.size();
+    const bool am = platform::EqualIgnoringAsciiCase(rest, regional.time_am);
+    const bool pm = platform::EqualIgnoringAsciiCase(rest, regional.time_pm);
     if ((!am && !pm) || hour > 12) return std::nullopt;
     if (hour == 12) hour = 0;
     if (pm) hour += 12;
